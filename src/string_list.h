@@ -1,0 +1,100 @@
+#ifndef WORD_SORT_STRING_LIST_H
+#define WORD_SORT_STRING_LIST_H
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+/// An ordering predicate: true when `first` must stand before `second`. Both words are lent by
+/// reference for the duration of the call and must not be changed.
+using word_predicate = bool (*)(const std::string& first, const std::string& second);
+
+/// A circular doubly linked list of words that owns its nodes and the words in them, and sorts
+/// itself by relinking nodes, never by copying words.
+class string_list {
+  // The ring is made of links; every link but the sentinel is a node that also holds a word.
+  struct link {
+    link* next;
+    link* prev;
+  };
+  struct node : link {
+    std::string word;
+  };
+
+ public:
+  /// Walks the words front to back (or back to front); names a node, so it stays valid while
+  /// the list is sorted.
+  class const_iterator {
+   public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = std::string;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::string*;
+    using reference = const std::string&;
+
+    const_iterator() noexcept = default;
+
+    reference operator*() const noexcept { return static_cast<const node*>(position_)->word; }
+    pointer operator->() const noexcept { return &**this; }
+    const_iterator& operator++() noexcept {
+      position_ = position_->next;
+      return *this;
+    }
+    const_iterator operator++(int) noexcept {
+      const_iterator before = *this;
+      ++*this;
+      return before;
+    }
+    const_iterator& operator--() noexcept {
+      position_ = position_->prev;
+      return *this;
+    }
+    const_iterator operator--(int) noexcept {
+      const_iterator before = *this;
+      --*this;
+      return before;
+    }
+    friend bool operator==(const_iterator a, const_iterator b) noexcept {
+      return a.position_ == b.position_;
+    }
+    friend bool operator!=(const_iterator a, const_iterator b) noexcept { return !(a == b); }
+
+   private:
+    friend class string_list;
+    explicit const_iterator(const link* position) noexcept : position_(position) {}
+    const link* position_ = nullptr;
+  };
+
+  /// An empty list: the sentinel alone, linked to itself.
+  string_list() noexcept;
+  /// Releases every node and its word.
+  ~string_list();
+  string_list(const string_list&) = delete;
+  string_list& operator=(const string_list&) = delete;
+
+  /// Appends a node holding a copy of `word`. The only operation that allocates; if that fails,
+  /// std::bad_alloc leaves the list exactly as it was.
+  void push_back(const std::string& word);
+
+  /// The first word, or end() when the list is empty.
+  const_iterator begin() const noexcept { return const_iterator(sentinel_.next); }
+  /// One past the last word: the sentinel.
+  const_iterator end() const noexcept { return const_iterator(&sentinel_); }
+  /// The number of words, read in constant time.
+  std::size_t size() const noexcept { return count_; }
+
+  /// Sorts the list in place with a bottom-up merge sort, so that `pred(x, y)` true puts x
+  /// before y. Words `pred` treats as equal keep their order when `pred` is strict (false for
+  /// equal words) and end up reversed when it is not. Allocates nothing; only relinks nodes.
+  void run_merge_sort(word_predicate pred);
+
+ private:
+  link* advance_bounded(link* position, std::size_t steps) noexcept;
+  static void merge_adjacent_runs(link* first1, link* last1, link* last2, word_predicate pred);
+  static void move_before(link* position, link* first, link* last) noexcept;
+
+  link sentinel_;
+  std::size_t count_ = 0;
+};
+
+#endif  // WORD_SORT_STRING_LIST_H

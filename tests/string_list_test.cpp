@@ -1,0 +1,366 @@
+#include "string_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "allocation_hooks.h"
+#include "word_order.h"
+
+namespace {
+
+using words = std::vector<std::string>;
+
+// Test words are a one-letter key followed by a serial number ("b7"): predicates look at the
+// key only, so words with the same key are equal but still tell apart where they ended up.
+char key_of(const std::string& word) { return word.at(0); }
+
+// Every predicate call of a sort, as (first argument, second argument).
+std::vector<std::pair<std::string, std::string>> call_log;
+
+bool record_call(const std::string& a, const std::string& b) {
+  call_log.emplace_back(a, b);
+  return true;
+}
+
+bool key_less(const std::string& a, const std::string& b) {
+  record_call(a, b);
+  return key_of(a) < key_of(b);
+}
+
+bool key_greater_equal(const std::string& a, const std::string& b) {
+  record_call(a, b);
+  return key_of(a) >= key_of(b);
+}
+
+// Answers at random, so the sort has to cope with a predicate that contradicts itself.
+std::minstd_rand coin;
+bool coin_toss(const std::string& a, const std::string& b) {
+  record_call(a, b);
+  return coin() % 2 == 0;
+}
+
+void fill(string_list& list, const words& contents) {
+  for (const std::string& word : contents) {
+    list.push_back(word);
+  }
+}
+
+words contents_of(const string_list& list) { return words(list.begin(), list.end()); }
+
+// Walks the ring both ways: the backward walk must meet the same words in reverse, and both
+// must agree with size().
+void expect_ring_intact(const string_list& list) {
+  const words forward = contents_of(list);
+  words backward;
+  for (auto it = list.end(); it != list.begin();) {
+    --it;
+    backward.push_back(*it);
+  }
+  std::reverse(backward.begin(), backward.end());
+  EXPECT_EQ(forward, backward);
+  EXPECT_EQ(forward.size(), list.size());
+}
+
+// The bottom-up merge sort, replayed on a vector: runs are index ranges and a relink is a
+// rotation. It hands the predicate the same pairs in the same order as the list must.
+void model_sort(words& v, word_predicate pred) {
+  const std::size_t count = v.size();
+  for (std::size_t width = 1; count > width; width *= 2) {
+    const std::size_t repetitions = (count + 2 * width) / (2 * width);
+    for (std::size_t pair = 0; pair < repetitions; ++pair) {
+      const std::size_t first = pair * 2 * width;
+      const std::size_t middle = std::min(first + width, count);
+      const std::size_t last = std::min(first + 2 * width, count);
+      if (middle == count) {
+        break;
+      }
+      std::size_t first1 = first;
+      std::size_t first2 = middle;
+      for (std::size_t passed = 0; passed < middle - first && first2 != last;) {
+        if (pred(v[first2], v[first1])) {
+          std::rotate(v.begin() + static_cast<std::ptrdiff_t>(first1),
+                      v.begin() + static_cast<std::ptrdiff_t>(first2),
+                      v.begin() + static_cast<std::ptrdiff_t>(first2 + 1));
+          ++first1;
+          ++first2;
+        } else {
+          ++first1;
+          ++passed;
+        }
+      }
+    }
+  }
+}
+
+// `count` words with keys drawn from a few letters, so that many compare equal.
+words random_words(std::size_t count, std::uint32_t seed) {
+  std::minstd_rand random(seed);
+  words result;
+  for (std::size_t serial = 0; serial < count; ++serial) {
+    result.push_back(static_cast<char>('a' + random() % 4) + std::to_string(serial));
+  }
+  return result;
+}
+
+TEST(StringList, StartsEmptyAndAppendsInOrder) {
+  string_list list;
+  EXPECT_EQ(list.size(), 0u);
+  EXPECT_EQ(list.begin(), list.end());
+  expect_ring_intact(list);
+
+  fill(list, {"drive", "", "Drive"});
+  EXPECT_EQ(contents_of(list), (words{"drive", "", "Drive"}));
+  expect_ring_intact(list);
+}
+
+TEST(StringList, KeepsItsOwnCopyOfEachWord) {
+  std::string word = "a word longer than any small-string buffer holds";
+  string_list list;
+  list.push_back(word);
+  word.assign("changed");
+  EXPECT_EQ(*list.begin(), "a word longer than any small-string buffer holds");
+}
+
+TEST(StringList, ReleasesEveryNodeAndWord) {
+  const std::size_t live_before = allocation_hooks::live_block_count();
+  {
+    string_list list;
+    fill(list, {"short", "a word longer than any small-string buffer holds", "x"});
+  }
+  EXPECT_EQ(allocation_hooks::live_block_count(), live_before);
+}
+
+// A push_back that runs out of memory, whether for the node or for the word's copy, must leave
+// the list as it was and leak nothing.
+TEST(StringList, PushBackThatRunsOutOfMemoryLeavesTheListUnchanged) {
+  const std::string long_word = "a word longer than any small-string buffer holds";
+  const struct {
+    std::string word;
+    std::size_t failing_allocation;
+  } cases[] = {{"drive", 1}, {long_word, 1}, {long_word, 2}};
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word + ", allocation " + std::to_string(c.failing_allocation));
+    string_list list;
+    fill(list, {"hey", "Hey"});
+    const std::size_t live_before = allocation_hooks::live_block_count();
+
+    allocation_hooks::fail_nth_allocation(c.failing_allocation);
+    EXPECT_THROW(list.push_back(c.word), std::bad_alloc);
+    allocation_hooks::fail_nth_allocation(0);
+
+    EXPECT_EQ(allocation_hooks::live_block_count(), live_before);
+    EXPECT_EQ(contents_of(list), (words{"hey", "Hey"}));
+    expect_ring_intact(list);
+
+    list.push_back("after");
+    EXPECT_EQ(contents_of(list), (words{"hey", "Hey", "after"}));
+  }
+}
+
+TEST(RunMergeSort, LeavesEmptyAndOneWordListsWithoutCallingThePredicate) {
+  for (const words& contents : {words{}, words{"a0"}}) {
+    string_list list;
+    fill(list, contents);
+    call_log.clear();
+    list.run_merge_sort(key_less);
+    list.run_merge_sort(key_greater_equal);
+    EXPECT_TRUE(call_log.empty());
+    EXPECT_EQ(contents_of(list), contents);
+    expect_ring_intact(list);
+  }
+}
+
+// Small lists whose call sequences are worked out by hand; they also pin down the model.
+TEST(RunMergeSort, MakesThePrescribedCallsOnSmallLists) {
+  using calls = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    words input;
+    word_predicate pred;
+    calls expected_calls;
+    words expected_order;
+  } cases[] = {
+      // Already in order: one call, nothing moves.
+      {{"a0", "b1"}, key_less, {{"b1", "a0"}}, {"a0", "b1"}},
+      // Equal words: a strict predicate keeps them, a non-strict one swaps them.
+      {{"a0", "a1"}, key_less, {{"a1", "a0"}}, {"a0", "a1"}},
+      {{"a0", "a1"}, key_greater_equal, {{"a1", "a0"}}, {"a1", "a0"}},
+      // Width 1 merges the first pair and leaves the third word alone; width 2 merges the
+      // pair with it.
+      {{"c0", "b1", "a2"}, key_less, {{"b1", "c0"}, {"a2", "b1"}}, {"a2", "b1", "c0"}},
+      {{"a0", "c1", "b2"},
+       key_less,
+       {{"c1", "a0"}, {"b2", "a0"}, {"b2", "c1"}},
+       {"a0", "b2", "c1"}},
+      // Width 1 merges two pairs, width 2 merges the two runs of two.
+      {{"b0", "d1", "a2", "c3"},
+       key_less,
+       {{"d1", "b0"}, {"c3", "a2"}, {"a2", "b0"}, {"c3", "b0"}, {"c3", "d1"}},
+       {"a2", "b0", "c3", "d1"}},
+  };
+
+  for (const auto& c : cases) {
+    string_list list;
+    fill(list, c.input);
+    call_log.clear();
+    list.run_merge_sort(c.pred);
+    EXPECT_EQ(call_log, c.expected_calls);
+    EXPECT_EQ(contents_of(list), c.expected_order);
+
+    words modelled = c.input;
+    call_log.clear();
+    model_sort(modelled, c.pred);
+    EXPECT_EQ(call_log, c.expected_calls) << "the model disagrees";
+    EXPECT_EQ(modelled, c.expected_order) << "the model disagrees";
+  }
+}
+
+struct named_predicate {
+  const char* name;
+  word_predicate pred;
+};
+void PrintTo(const named_predicate& predicate, std::ostream* out) { *out << predicate.name; }
+
+class RunMergeSortCalls : public testing::TestWithParam<named_predicate> {};
+
+// Every length from 0 to 70 and some longer ones, with and without a power of two, on random
+// keys: the list must make exactly the model's calls and end in the model's order.
+TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
+  const word_predicate pred = GetParam().pred;
+  std::vector<std::size_t> lengths(71);
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    lengths[i] = i;
+  }
+  lengths.insert(lengths.end(), {127, 128, 129, 200, 255, 256, 257, 1000});
+
+  for (const std::size_t length : lengths) {
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", seed " + std::to_string(seed));
+      const words input = random_words(length, seed);
+
+      words modelled = input;
+      call_log.clear();
+      coin.seed(seed);
+      model_sort(modelled, pred);
+      const auto model_calls = call_log;
+
+      string_list list;
+      fill(list, input);
+      call_log.clear();
+      coin.seed(seed);
+      list.run_merge_sort(pred);
+
+      ASSERT_EQ(call_log, model_calls);
+      ASSERT_EQ(contents_of(list), modelled);
+      expect_ring_intact(list);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Predicates, RunMergeSortCalls,
+                         testing::Values(named_predicate{"strict", key_less},
+                                         named_predicate{"non_strict", key_greater_equal},
+                                         named_predicate{"inconsistent", coin_toss}),
+                         [](const auto& predicate) { return std::string(predicate.param.name); });
+
+// With a strict predicate equal words keep their order; with a non-strict one they end up in
+// exactly the reverse of it. Each key appears twice so that every length has ties.
+TEST(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    words input;
+    for (std::size_t serial = 0; serial < length; ++serial) {
+      input.push_back(static_cast<char>('a' + serial / 2) + std::to_string(serial));
+    }
+    std::shuffle(input.begin(), input.end(), std::minstd_rand(static_cast<unsigned>(length)));
+
+    string_list ascending;
+    fill(ascending, input);
+    ascending.run_merge_sort(key_less);
+    words expected = input;
+    std::stable_sort(
+        expected.begin(), expected.end(),
+        [](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); });
+    EXPECT_EQ(contents_of(ascending), expected);
+
+    string_list descending;
+    fill(descending, input);
+    descending.run_merge_sort(key_greater_equal);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(contents_of(descending), expected);
+    expect_ring_intact(descending);
+  }
+}
+
+TEST(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
+  string_list list;
+  fill(list, random_words(100, 7));
+  std::map<const std::string*, std::string> word_at_address;
+  for (const std::string& word : list) {
+    word_at_address.emplace(&word, word);
+  }
+
+  // These predicates keep no log, which would allocate.
+  const word_predicate ascending = [](const std::string& a, const std::string& b) {
+    return key_of(a) < key_of(b);
+  };
+  const word_predicate descending = [](const std::string& a, const std::string& b) {
+    return key_of(a) >= key_of(b);
+  };
+  const std::size_t allocations_before = allocation_hooks::allocation_count();
+  list.run_merge_sort(ascending);
+  list.run_merge_sort(descending);
+  EXPECT_EQ(allocation_hooks::allocation_count(), allocations_before);
+
+  std::size_t seen = 0;
+  for (const std::string& word : list) {
+    const auto found = word_at_address.find(&word);
+    ASSERT_NE(found, word_at_address.end()) << word << " is not in a node of the list";
+    EXPECT_EQ(found->second, word) << "a word changed nodes";
+    ++seen;
+  }
+  EXPECT_EQ(seen, word_at_address.size());
+}
+
+TEST(RunMergeSort, LeavesASortedListAsItIs) {
+  string_list list;
+  fill(list, random_words(37, 3));
+  list.run_merge_sort(key_less);
+  std::vector<const std::string*> nodes;
+  for (const std::string& word : list) {
+    nodes.push_back(&word);
+  }
+
+  list.run_merge_sort(key_less);
+  std::vector<const std::string*> nodes_after;
+  for (const std::string& word : list) {
+    nodes_after.push_back(&word);
+  }
+  EXPECT_EQ(nodes_after, nodes);
+}
+
+TEST(RunMergeSort, SortsTheBuiltInWordsBothWays) {
+  string_list list;
+  fill(list,
+       {"drive_crazed", "hey", "Hey", "Babe", "drive", "Me", "crazed", "Drive_crazed", "Drive"});
+
+  list.run_merge_sort(less_nocase);
+  EXPECT_EQ(contents_of(list), (words{"Babe", "crazed", "drive", "Drive", "drive_crazed",
+                                      "Drive_crazed", "hey", "Hey", "Me"}));
+
+  list.run_merge_sort(greater_equal_nocase);
+  EXPECT_EQ(contents_of(list), (words{"Me", "Hey", "hey", "Drive_crazed", "drive_crazed", "Drive",
+                                      "drive", "crazed", "Babe"}));
+  expect_ring_intact(list);
+}
+
+}  // namespace

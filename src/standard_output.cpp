@@ -5,14 +5,13 @@
 #include <cstring>
 
 bool flush_standard_output() noexcept {
-  errno = 0;
-  const bool flush_failed = std::fflush(stdout) != 0;
-  const int error = errno;
-  if (!flush_failed && !std::ferror(stdout)) {
+  // errno is deliberately not cleared first: a runtime may write the report line by line (the
+  // Windows one does), and then the error number left by the write that failed is the only
+  // description of the error there is.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
     return true;
   }
-  // A write that failed before this flush has left no error number behind; then there is no
-  // description to give.
+  const int error = errno;
   if (error != 0) {
     std::fprintf(stderr, "word_sort: write error: %s\n", std::strerror(error));
   } else {

@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
-# Runs the word_sort program as a user would and checks its bytes on standard output and
-# standard error and its exit status.
+# Runs the word_sort program as a user would and checks the bytes it leaves on standard output
+# and standard error, and its exit status.
 #
-# usage: check_word_sort.sh CASE EXPECTED_REPORT EXPECTED_STDERR -- COMMAND...
+# usage: check_word_sort.sh CASE [--report FILE] [--status N] [--stderr FORMAT] -- COMMAND...
 #   CASE             which run to check (see the case statement below)
-#   EXPECTED_REPORT  file holding the exact report bytes
-#   EXPECTED_STDERR  printf format of what standard error must hold, where the case has one
-#   COMMAND...       how to start the program (an emulator may come first)
+#   --report FILE    the exact report bytes expected on standard output
+#   --status N       the exit status expected (write error cases)
+#   --stderr FORMAT  printf format of the exact bytes expected on standard error (write error
+#                    cases; empty for none)
+#   COMMAND...       how to start the program (an emulator or a checker may come first)
 set -u
 
-case_name=$1 expected_report=$2 expected_stderr=$3
-shift 3
+usage() {
+  echo "usage: $0 CASE [--report FILE] [--status N] [--stderr FORMAT] -- COMMAND..." >&2
+  exit 2
+}
+
+[[ $# -gt 0 ]] || usage
+case_name=$1
+shift
+expected_report="" expected_status="" expected_stderr=""
+while [[ $# -gt 0 && $1 != -- ]]; do
+  [[ $# -ge 2 ]] || usage
+  case $1 in
+  --report) expected_report=$2 ;;
+  --status) expected_status=$2 ;;
+  --stderr) expected_stderr=$2 ;;
+  *) usage ;;
+  esac
+  shift 2
+done
 [[ ${1-} == -- ]] && shift
-[[ $# -gt 0 ]] || { echo "usage: $0 CASE EXPECTED_REPORT EXPECTED_STDERR -- COMMAND..." >&2; exit 2; }
+[[ $# -gt 0 ]] || usage
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,63 +41,79 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-
-# expect_run STATUS STDOUT_FILE STDERR_FILE LABEL: compares what the last run left behind.
-expect_status() {
+expect_status() { # ACTUAL EXPECTED LABEL
   [[ $1 == "$2" ]] || fail "$3: exit status $1, expected $2"
 }
-expect_bytes() {
+expect_bytes() { # FILE EXPECTED_FILE LABEL
   cmp -s "$1" "$2" || {
     fail "$3: bytes differ from $2"
     od -c "$1" | head -20 >&2
   }
 }
-expect_empty() {
-  [[ ! -s $1 ]] || { fail "$2: expected nothing, got:"; od -c "$1" | head -10 >&2; }
+expect_empty() { # FILE LABEL
+  [[ ! -s $1 ]] || {
+    fail "$2: expected nothing, got:"
+    od -c "$1" | head -10 >&2
+  }
 }
-expect_stderr() {
+expect_report() { # LABEL: the last run printed the report, wrote no error and exited 0
+  expect_status "$status" 0 "$1"
+  expect_bytes "$work/out" "$expected_report" "$1"
+  expect_empty "$work/err" "$1: standard error"
+}
+expect_write_error() { # LABEL: the last run failed as a failed write of the report must
   printf "$expected_stderr" >"$work/expected_stderr"
-  expect_bytes "$1" "$work/expected_stderr" "$2 (standard error)"
+  expect_status "$status" "$expected_status" "$1"
+  expect_bytes "$work/err" "$work/expected_stderr" "$1: standard error"
 }
 
 case $case_name in
 report_to_file)
   "$@" >"$work/out" 2>"$work/err" </dev/null
-  expect_status $? 0 "stdout to a file"
-  expect_bytes "$work/out" "$expected_report" "stdout to a file"
-  expect_empty "$work/err" "stderr"
+  status=$?
+  expect_report "standard output to a file"
   ;;
 report_to_pipe)
   "$@" 2>"$work/err" </dev/null | cat >"$work/out"
-  expect_status "${PIPESTATUS[0]}" 0 "stdout to a pipe"
-  expect_bytes "$work/out" "$expected_report" "stdout to a pipe"
-  expect_empty "$work/err" "stderr"
+  status=${PIPESTATUS[0]}
+  expect_report "standard output to a pipe"
   ;;
 ignores_arguments_environment_and_input)
   head -c 100000 /dev/urandom >"$work/input"
-  run() {
-    local label=$1
-    shift
-    "$@" >"$work/out" 2>"$work/err"
-    expect_status $? 0 "$label"
-    expect_bytes "$work/out" "$expected_report" "$label"
-    expect_empty "$work/err" "$label: stderr"
-  }
-  run "arguments" "$@" --help -r "two words" '' "$expected_report" </dev/null
-  run "other locales" env LC_ALL=tr_TR.UTF-8 LANG=de_DE.ISO-8859-1 LC_CTYPE=tr_TR.UTF-8 \
-    "$@" </dev/null
-  run "standard input closed" "$@" <&-
-  run "standard input full of data" "$@" <"$work/input"
+  "$@" --help -r "two words" '' "$work/input" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  expect_report "with arguments"
+  env LC_ALL=tr_TR.UTF-8 LANG=de_DE.ISO-8859-1 LC_CTYPE=tr_TR.UTF-8 \
+    "$@" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  expect_report "with other locales"
+  "$@" >"$work/out" 2>"$work/err" <&-
+  status=$?
+  expect_report "with standard input closed"
+  "$@" >"$work/out" 2>"$work/err" <"$work/input"
+  status=$?
+  expect_report "with standard input full of data"
   ;;
 write_error_full_device)
   "$@" >/dev/full 2>"$work/err" </dev/null
-  expect_status $? 1 "stdout to /dev/full"
-  expect_stderr "$work/err" "stdout to /dev/full"
+  status=$?
+  expect_write_error "standard output to /dev/full"
   ;;
 write_error_closed_stdout)
   "$@" >&- 2>"$work/err" </dev/null
-  expect_status $? 1 "stdout closed"
-  expect_stderr "$work/err" "stdout closed"
+  status=$?
+  expect_write_error "standard output closed"
+  ;;
+write_error_broken_pipe)
+  # A pipe whose reader has gone before the first write: open the FIFO for both ends, open its
+  # write end again, then close the first descriptor, the only reader. SIGPIPE is set back to
+  # its default action in case whoever started the tests ignores it.
+  mkfifo "$work/fifo"
+  exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
+  env --default-signal=PIPE "$@" >&4 2>"$work/err" </dev/null
+  status=$?
+  exec 4>&-
+  expect_write_error "standard output to a pipe with no reader"
   ;;
 allocation_failures)
   # Fails the 1st allocation of a run, then the 2nd, and so on until a run completes. Every
@@ -90,17 +125,16 @@ allocation_failures)
     status=$?
     [[ $status == 0 ]] && break
     label="allocation $failing failed"
-    expect_status $status 3 "$label"
-    expect_empty "$work/out" "$label: stdout"
-    expect_bytes "$work/err" "$work/abnormal" "$label: stderr"
+    expect_status "$status" 3 "$label"
+    expect_empty "$work/out" "$label: standard output"
+    expect_bytes "$work/err" "$work/abnormal" "$label: standard error"
     failing=$((failing + 1))
     if ((failing > 100)); then
       fail "still failing after 100 allocations"
       break
     fi
   done
-  expect_bytes "$work/out" "$expected_report" "run with no failed allocation"
-  expect_empty "$work/err" "run with no failed allocation: stderr"
+  expect_report "with no failed allocation"
   # One allocation per built-in word and none anywhere else: failing the 10th hits nothing.
   [[ $failing == 10 ]] || fail "the first run to complete failed allocation $failing, expected 10"
   ;;

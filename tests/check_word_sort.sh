@@ -94,6 +94,24 @@ ignores_arguments_environment_and_input)
   status=$?
   expect_report "with standard input full of data"
   ;;
+report_in_one_write)
+  # The report leaves in a single write(2), to a file and to a pipe.
+  count_report_writes() {
+    grep -c '^write(1,' "$work/trace"
+  }
+  strace -qq -e trace=write -e signal=none -o "$work/trace" \
+    "$@" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  expect_report "standard output to a file, traced"
+  writes=$(count_report_writes)
+  [[ $writes == 1 ]] || fail "the report to a file took $writes writes"
+  strace -qq -e trace=write -e signal=none -o "$work/trace" \
+    "$@" 2>"$work/err" </dev/null | cat >"$work/out"
+  status=${PIPESTATUS[0]}
+  expect_report "standard output to a pipe, traced"
+  writes=$(count_report_writes)
+  [[ $writes == 1 ]] || fail "the report to a pipe took $writes writes"
+  ;;
 write_error_full_device)
   "$@" >/dev/full 2>"$work/err" </dev/null
   status=$?

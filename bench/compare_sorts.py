@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Compares string_list::run_merge_sort with std::list<std::string>::sort (and
+std::stable_sort over pointers) on random words, in the way that is fair on a shared, noisy
+machine: every (contender, size) pair runs in a fresh process, the contenders alternate within
+each round, and the ratio is taken of the best (and of the median) times over all rounds.
+Then each contender runs once over all sizes for Google Benchmark's complexity fit.
+
+usage: bench/compare_sorts.py [--benchmark build/bench/sort_benchmark] [--rounds 5]
+"""
+
+import argparse
+import json
+import statistics
+import subprocess
+
+CONTENDERS = ["string_list_run_merge_sort", "std_list_sort", "std_stable_sort_of_pointers"]
+SIZES = [10, 100, 1000, 10000, 100000, 1000000]
+
+
+def run(benchmark, name_filter):
+    output = subprocess.run(
+        [benchmark, f"--benchmark_filter={name_filter}", "--benchmark_format=json"],
+        check=True, capture_output=True, text=True).stdout
+    return json.loads(output)["benchmarks"]
+
+
+def sort_time(benchmark, contender, size):
+    (result,) = run(benchmark, f"^{contender}/{size}/")
+    assert result["time_unit"] == "us"
+    return result["real_time"]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--benchmark", default="build/bench/sort_benchmark")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--sizes", type=int, nargs="+", default=SIZES)
+    args = parser.parse_args()
+
+    times = {(c, n): [] for c in CONTENDERS for n in args.sizes}
+    for round_number in range(args.rounds):
+        order = CONTENDERS if round_number % 2 == 0 else CONTENDERS[::-1]
+        for size in args.sizes:
+            for contender in order:
+                times[contender, size].append(sort_time(args.benchmark, contender, size))
+
+    ours, theirs, pointers = CONTENDERS
+    print(f"| words | run_merge_sort (µs, best) | std::list::sort (µs, best) | ratio of best "
+          f"| ratio of medians | stable_sort of pointers (µs, best) |")
+    print("|---:|---:|---:|---:|---:|---:|")
+    for size in args.sizes:
+        best = {c: min(times[c, size]) for c in CONTENDERS}
+        median = {c: statistics.median(times[c, size]) for c in CONTENDERS}
+        print(f"| {size:,} | {best[ours]:.2f} | {best[theirs]:.2f} "
+              f"| {best[ours] / best[theirs]:.2f} | {median[ours] / median[theirs]:.2f} "
+              f"| {best[pointers]:.2f} |")
+
+    print()
+    for contender in CONTENDERS:
+        for result in run(args.benchmark, f"^{contender}/"):
+            if result.get("aggregate_name") == "BigO":
+                print(f"{contender}: complexity fit {result['big_o']}, "
+                      f"coefficient {result['real_coefficient']:.4g}")
+
+
+if __name__ == "__main__":
+    main()

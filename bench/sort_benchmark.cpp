@@ -1,0 +1,130 @@
+// Sorts N random words with less_nocase three ways: string_list::run_merge_sort,
+// std::list<std::string>::sort and std::stable_sort over a vector of pointers. Each timed sort
+// gets a freshly built container; only the sort itself is timed.
+//
+// Heap fairness: where a list's nodes lie decides much of a list sort's time, and a list built
+// from memory that an earlier, sorted list freed is scattered across the heap. So every timed
+// container is built from memory not used before: containers are kept until the iteration ends,
+// each size runs one iteration, and bench/compare_sorts.py runs each contender and size in a
+// process of its own, alternating, so that none inherits another's heap.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "string_list.h"
+#include "word_order.h"
+
+namespace {
+
+std::vector<std::string> random_words(std::size_t count) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<std::size_t> length(3, 12);
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
+  std::vector<std::string> words(count);
+  for (std::string& word : words) {
+    word.resize(length(random));
+    for (char& c : word) {
+      c = letters[letter(random)];
+    }
+  }
+  return words;
+}
+
+// About this many words are sorted per iteration: small lists are sorted in batches, so that
+// every size is timed over enough work to rise above the clock's resolution.
+constexpr std::size_t words_per_iteration = 1000000;
+
+// Reports the time of one call of `sort` on a container that `build` has just made for it,
+// outside the timed region. The containers live until the iteration ends, so no container is
+// built from memory that another one has freed.
+template <typename Build, typename Sort>
+void time_sorts(benchmark::State& state, Build build, Sort sort) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const std::size_t batch = std::max<std::size_t>(1, words_per_iteration / count);
+  const std::vector<std::string> words = random_words(count);
+  for (auto _ : state) {
+    std::vector<decltype(build(words))> containers;
+    containers.reserve(batch);
+    std::chrono::steady_clock::duration sorting{};
+    for (std::size_t i = 0; i < batch; ++i) {
+      containers.push_back(build(words));
+      const auto start = std::chrono::steady_clock::now();
+      sort(containers.back());
+      sorting += std::chrono::steady_clock::now() - start;
+    }
+    benchmark::DoNotOptimize(containers.data());
+    benchmark::ClobberMemory();
+    state.SetIterationTime(std::chrono::duration<double>(sorting).count() /
+                           static_cast<double>(batch));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void string_list_run_merge_sort(benchmark::State& state) {
+  time_sorts(
+      state,
+      [](const std::vector<std::string>& words) {
+        auto list = std::make_unique<string_list>();
+        for (const std::string& word : words) {
+          list->push_back(word);
+        }
+        return list;
+      },
+      [](auto& list) { list->run_merge_sort(less_nocase); });
+}
+
+void std_list_sort(benchmark::State& state) {
+  time_sorts(
+      state,
+      [](const std::vector<std::string>& words) {
+        return std::list<std::string>(words.begin(), words.end());
+      },
+      [](auto& list) { list.sort(less_nocase); });
+}
+
+void std_stable_sort_of_pointers(benchmark::State& state) {
+  time_sorts(
+      state,
+      [](const std::vector<std::string>& words) {
+        std::vector<const std::string*> pointers;
+        pointers.reserve(words.size());
+        for (const std::string& word : words) {
+          pointers.push_back(&word);
+        }
+        return pointers;
+      },
+      [](auto& pointers) {
+        std::stable_sort(pointers.begin(), pointers.end(),
+                         [](const std::string* a, const std::string* b) {
+                           return less_nocase(*a, *b);
+                         });
+      });
+}
+
+// One iteration per size: a process that runs a single size sorts on a fresh heap, as
+// bench/compare_sorts.py runs it.
+void word_counts(benchmark::internal::Benchmark* benchmark) {
+  benchmark->RangeMultiplier(10)
+      ->Range(10, 1000000)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->Complexity();
+}
+
+}  // namespace
+
+BENCHMARK(string_list_run_merge_sort)->Apply(word_counts);
+BENCHMARK(std_list_sort)->Apply(word_counts);
+BENCHMARK(std_stable_sort_of_pointers)->Apply(word_counts);
+
+BENCHMARK_MAIN();

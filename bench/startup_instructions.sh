@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Counts the instructions of a whole run of word_sort under callgrind and compares them with the
+# floor: a static C program that writes the finished report with one write. Instruction counts do
+# not depend on the machine's load. A measurement, not a test.
+#
+# usage: bench/startup_instructions.sh [WORD_SORT]    (default: build/word_sort)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+word_sort=${1:-build/word_sort}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cc -O2 -static -o "$work/reference_report" bench/reference_report.c
+cmp -s <("$work/reference_report") <("$word_sort") ||
+  { echo "$word_sort and the reference write different reports" >&2; exit 1; }
+
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+reference=$(instructions "$work/reference_report")
+program=$(instructions "$word_sort")
+
+printf '%-30s %10s\n' "reference (static C, one write)" "$reference" "$word_sort" "$program"
+awk -v p="$program" -v r="$reference" 'BEGIN { printf "ratio %.2f\n", p / r }'

@@ -57,10 +57,11 @@ def main():
 
     print()
     for contender in CONTENDERS:
-        for result in run(args.benchmark, f"^{contender}/"):
-            if result.get("aggregate_name") == "BigO":
-                print(f"{contender}: complexity fit {result['big_o']}, "
-                      f"coefficient {result['real_coefficient']:.4g}")
+        fit = {r["aggregate_name"]: r for r in run(args.benchmark, f"^{contender}/")
+               if r.get("aggregate_name") in ("BigO", "RMS")}
+        print(f"{contender}: Google Benchmark fits {fit['BigO']['big_o']} "
+              f"(coefficient {fit['BigO']['real_coefficient']:.4g}, "
+              f"RMS {100 * fit['RMS']['rms']:.0f} %)")
 
 
 if __name__ == "__main__":

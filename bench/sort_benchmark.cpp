@@ -4,9 +4,9 @@
 //
 // Heap fairness: where a list's nodes lie decides much of a list sort's time, and a list built
 // from memory that an earlier, sorted list freed is scattered across the heap. So every timed
-// container is built from memory not used before: containers are kept until the iteration ends,
-// each size runs one iteration, and bench/compare_sorts.py runs each contender and size in a
-// process of its own, alternating, so that none inherits another's heap.
+// container is built from memory not used before: each size runs one iteration and every
+// container is kept until the process ends. bench/compare_sorts.py runs each contender and size
+// in a process of its own, alternating, so that no contender inherits another's caches.
 
 #include <benchmark/benchmark.h>
 
@@ -43,9 +43,15 @@ std::vector<std::string> random_words(std::size_t count) {
 // every size is timed over enough work to rise above the clock's resolution.
 constexpr std::size_t words_per_iteration = 1000000;
 
+// Keeps what it is given until the process ends, so that later containers are never built from
+// memory an earlier one has freed.
+void keep_until_exit(std::shared_ptr<void> kept) {
+  static std::vector<std::shared_ptr<void>> graveyard;
+  graveyard.push_back(std::move(kept));
+}
+
 // Reports the time of one call of `sort` on a container that `build` has just made for it,
-// outside the timed region. The containers live until the iteration ends, so no container is
-// built from memory that another one has freed.
+// outside the timed region.
 template <typename Build, typename Sort>
 void time_sorts(benchmark::State& state, Build build, Sort sort) {
   const auto count = static_cast<std::size_t>(state.range(0));
@@ -63,6 +69,7 @@ void time_sorts(benchmark::State& state, Build build, Sort sort) {
     }
     benchmark::DoNotOptimize(containers.data());
     benchmark::ClobberMemory();
+    keep_until_exit(std::make_shared<decltype(containers)>(std::move(containers)));
     state.SetIterationTime(std::chrono::duration<double>(sorting).count() /
                            static_cast<double>(batch));
   }
@@ -103,10 +110,9 @@ void std_stable_sort_of_pointers(benchmark::State& state) {
         return pointers;
       },
       [](auto& pointers) {
-        std::stable_sort(pointers.begin(), pointers.end(),
-                         [](const std::string* a, const std::string* b) {
-                           return less_nocase(*a, *b);
-                         });
+        std::stable_sort(
+            pointers.begin(), pointers.end(),
+            [](const std::string* a, const std::string* b) { return less_nocase(*a, *b); });
       });
 }
 

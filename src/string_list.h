@@ -85,13 +85,25 @@ class string_list {
 
   /// Sorts the list in place with a bottom-up merge sort, so that `pred(x, y)` true puts x
   /// before y. Words `pred` treats as equal keep their order when `pred` is strict (false for
-  /// equal words) and end up reversed when it is not. Allocates nothing; only relinks nodes.
+  /// equal words) and end up reversed when it is not. Allocates nothing; only relinks nodes, so
+  /// if `pred` throws, every word is still in the list, in some order.
   void run_merge_sort(word_predicate pred);
 
  private:
+  // The sort's parts; see string_list.cpp.
+  class pair_finder;
+  class run_starts;
   link* advance_bounded(link* position, std::size_t steps) noexcept;
-  static void merge_adjacent_runs(link* first1, link* last1, link* last2, word_predicate pred);
+  void merge_pass(std::size_t width, word_predicate pred, const run_starts& known,
+                  run_starts& found);
+  static void merge_adjacent_runs(link* first1, link* last1, link* last2, word_predicate pred,
+                                  pair_finder& next);
+  static link* move_candidates_before(link* first1, link* first2, link* last2, word_predicate pred,
+                                      pair_finder& next);
   static void move_before(link* position, link* first, link* last) noexcept;
+  static const std::string& word_at(const link* position) noexcept {
+    return static_cast<const node*>(position)->word;
+  }
 
   link sentinel_;
   std::size_t count_ = 0;

@@ -8,6 +8,7 @@
 #include <new>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,14 +234,16 @@ void PrintTo(const named_predicate& predicate, std::ostream* out) { *out << pred
 class RunMergeSortCalls : public testing::TestWithParam<named_predicate> {};
 
 // Every length from 0 to 70 and some longer ones, with and without a power of two, on random
-// keys: the list must make exactly the model's calls and end in the model's order.
+// keys: the list must make exactly the model's calls and end in the model's order. The longest
+// lists have thousands of runs in their first passes, which the sort cannot note down and has
+// to find by walking.
 TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
   const word_predicate pred = GetParam().pred;
   std::vector<std::size_t> lengths(71);
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     lengths[i] = i;
   }
-  lengths.insert(lengths.end(), {127, 128, 129, 200, 255, 256, 257, 1000});
+  lengths.insert(lengths.end(), {127, 128, 129, 200, 255, 256, 257, 1000, 1023, 1025, 4095, 5000});
 
   for (const std::size_t length : lengths) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
@@ -329,6 +332,33 @@ TEST(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
     ++seen;
   }
   EXPECT_EQ(seen, word_at_address.size());
+}
+
+// The sort only ever relinks whole nodes, so a predicate that gives up half way leaves every
+// word in the list, once, on an intact ring.
+TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
+  static int calls_left;
+  const word_predicate give_up = [](const std::string& a, const std::string& b) {
+    if (--calls_left == 0) {
+      throw std::runtime_error("predicate gave up");
+    }
+    return key_of(a) < key_of(b);
+  };
+  const words input = random_words(3000, 11);
+  words expected = input;
+  std::sort(expected.begin(), expected.end());
+
+  for (const int calls : {1, 2, 3, 100, 5000, 20000}) {
+    SCOPED_TRACE("throws at call " + std::to_string(calls));
+    string_list list;
+    fill(list, input);
+    calls_left = calls;
+    EXPECT_THROW(list.run_merge_sort(give_up), std::runtime_error);
+    words contents = contents_of(list);
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, expected);
+    expect_ring_intact(list);
+  }
 }
 
 TEST(RunMergeSort, LeavesASortedListAsItIs) {

@@ -124,7 +124,7 @@ class string_list::run_starts {
   }
 
  private:
-  std::array<link*, 256> starts_;
+  std::array<link*, 256> starts_;  // Only the first count_ are ever read.
   std::size_t count_ = 0;
   bool complete_ = false;  // Nothing noted yet.
 };
@@ -226,7 +226,7 @@ void string_list::merge_pass(std::size_t width, word_predicate pred, const run_s
 //   a trailing run without a partner stays where it is;
 // - positions name nodes, not indices, so `last` still follows a pair after it is merged.
 void string_list::run_merge_sort(word_predicate pred) {
-  run_starts starts[2];
+  std::array<run_starts, 2> starts;
   std::size_t pass = 0;
   // A list of 0 or 1 words never enters the loop: vacuously sorted.
   for (std::size_t width = 1; count_ > width; width *= 2, ++pass) {

@@ -15,6 +15,7 @@ if(NOT TARGET GTest::gtest_main)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory("${WORD_SORT_GOOGLETEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL)
+  # Newer GoogleTest sources define the namespaced name themselves.
   if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()

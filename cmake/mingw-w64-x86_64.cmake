@@ -19,7 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # has to stand beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Wine runs the tests in a prefix of the build's own (see cmake/WordSortWine.cmake).
+# Wine runs the tests in a prefix of the build's own, which tests/CMakeLists.txt initialises.
 find_program(WORD_SORT_WINE NAMES wine)
 find_program(WORD_SORT_WINEBOOT NAMES wineboot)
 find_program(WORD_SORT_WINESERVER NAMES wineserver)

@@ -96,21 +96,19 @@ ignores_arguments_environment_and_input)
   ;;
 report_in_one_write)
   # The report leaves in a single write(2), to a file and to a pipe.
-  count_report_writes() {
-    grep -c '^write(1,' "$work/trace"
+  traced=(strace -qq -e trace=write -e signal=none -o "$work/trace")
+  expect_one_write() { # LABEL
+    expect_report "$1, traced"
+    local writes
+    writes=$(grep -c '^write(1,' "$work/trace")
+    [[ $writes == 1 ]] || fail "$1: the report took $writes writes"
   }
-  strace -qq -e trace=write -e signal=none -o "$work/trace" \
-    "$@" >"$work/out" 2>"$work/err" </dev/null
+  "${traced[@]}" "$@" >"$work/out" 2>"$work/err" </dev/null
   status=$?
-  expect_report "standard output to a file, traced"
-  writes=$(count_report_writes)
-  [[ $writes == 1 ]] || fail "the report to a file took $writes writes"
-  strace -qq -e trace=write -e signal=none -o "$work/trace" \
-    "$@" 2>"$work/err" </dev/null | cat >"$work/out"
+  expect_one_write "standard output to a file"
+  "${traced[@]}" "$@" 2>"$work/err" </dev/null | cat >"$work/out"
   status=${PIPESTATUS[0]}
-  expect_report "standard output to a pipe, traced"
-  writes=$(count_report_writes)
-  [[ $writes == 1 ]] || fail "the report to a pipe took $writes writes"
+  expect_one_write "standard output to a pipe"
   ;;
 write_error_full_device)
   "$@" >/dev/full 2>"$work/err" </dev/null

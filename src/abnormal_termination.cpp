@@ -1,6 +1,8 @@
 #include "abnormal_termination.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,7 +15,9 @@ namespace {
 // each line feed into CR LF and so double the carriage returns.
 constexpr char abnormal_termination_message[] = "\r\nAbnormal program termination\r\n";
 
-void write_abnormal_termination_message() noexcept {
+// Allocates nothing: it also runs when memory is exhausted.
+void end_abnormally() noexcept {
+  std::fflush(stdout);
   std::fflush(stderr);
 #ifdef _WIN32
   _setmode(_fileno(stderr), _O_BINARY);
@@ -22,16 +26,25 @@ void write_abnormal_termination_message() noexcept {
   std::fflush(stderr);
 }
 
+// When memory is so short that the runtime cannot even allocate the std::bad_alloc it means to
+// throw, it calls std::terminate instead, and no handler ever sees an exception. The run still
+// ends the same way; only the list is left for the operating system to reclaim, since there is
+// no stack to unwind.
+[[noreturn]] void terminate_abnormally() noexcept {
+  end_abnormally();
+  std::_Exit(abnormal_termination_status);
+}
+
 }  // namespace
 
 int run_or_terminate_abnormally(int (*program)()) noexcept {
+  std::set_terminate(terminate_abnormally);
   try {
     return program();
   } catch (...) {
     // Catching here is what unwinds the stack; an exception with no handler at all may end the
     // process without releasing anything.
-    std::fflush(stdout);
-    write_abnormal_termination_message();
+    end_abnormally();
     return abnormal_termination_status;
   }
 }

@@ -3,11 +3,12 @@
 
 #include <string>
 
-/// Compares two words byte by byte, ignoring letter case: 'a'-'z' fold to 'A'-'Z' and every
-/// other byte, 0x80-0xFF included, compares as its unsigned value. Note the operand order:
-/// `second` is the left operand, so the result is positive when `second` orders after `first`,
-/// zero when they are equal ignoring case, negative when `second` orders before `first`; its
-/// magnitude is the difference of the first unequal folded bytes (-255..255).
+/// Compares two words ignoring letter case. A word is stored NUL-terminated, so it compares as its
+/// text up to its first NUL byte; that text compares byte by byte, 'a'-'z' folded to 'A'-'Z' and
+/// every other byte, 0x80-0xFF included, as its unsigned value, whatever the process's locale. Note
+/// the operand order: `second` is the left operand, so the result is positive when `second` orders
+/// after `first`, zero when they are equal ignoring case, negative when `second` orders before
+/// `first`; its magnitude is the difference of the first unequal folded bytes (-255..255).
 int compare_nocase(const std::string& first, const std::string& second) noexcept;
 
 /// Ascending and strict: true when `a` orders strictly before `b` ignoring case.

@@ -2,25 +2,34 @@
 # Runs the word_sort program as a user would and checks the bytes it leaves on standard output
 # and standard error, and its exit status.
 #
-# usage: check_word_sort.sh CASE [--report FILE] [--status N] [--stderr FORMAT] -- COMMAND...
+# usage: check_word_sort.sh CASE [--report FILE] [--status N] [--stderr FORMAT]
+#                           [--require-abnormal-termination] -- COMMAND...
 #   CASE             which run to check (see the case statement below)
 #   --report FILE    the exact report bytes expected on standard output
 #   --status N       the exit status expected (write error cases)
 #   --stderr FORMAT  printf format of the exact bytes expected on standard error (write error
 #                    cases; empty for none)
+#   --require-abnormal-termination
+#                    some real memory limit must end the run as abnormal termination
 #   COMMAND...       how to start the program (an emulator or a checker may come first)
 set -u
 
 usage() {
-  echo "usage: $0 CASE [--report FILE] [--status N] [--stderr FORMAT] -- COMMAND..." >&2
+  echo "usage: $0 CASE [--report FILE] [--status N] [--stderr FORMAT]" \
+    "[--require-abnormal-termination] -- COMMAND..." >&2
   exit 2
 }
 
 [[ $# -gt 0 ]] || usage
 case_name=$1
 shift
-expected_report="" expected_status="" expected_stderr=""
+expected_report="" expected_status="" expected_stderr="" require_abnormal_termination=no
 while [[ $# -gt 0 && $1 != -- ]]; do
+  if [[ $1 == --require-abnormal-termination ]]; then
+    require_abnormal_termination=yes
+    shift
+    continue
+  fi
   [[ $# -ge 2 ]] || usage
   case $1 in
   --report) expected_report=$2 ;;
@@ -83,10 +92,17 @@ ignores_arguments_environment_and_input)
   "$@" --help -r "two words" '' "$work/input" >"$work/out" 2>"$work/err" </dev/null
   status=$?
   expect_report "with arguments"
-  env LC_ALL=tr_TR.UTF-8 LANG=de_DE.ISO-8859-1 LC_CTYPE=tr_TR.UTF-8 \
-    "$@" >"$work/out" 2>"$work/err" </dev/null
-  status=$?
-  expect_report "with other locales"
+  # Where the test suite has generated it under LOCPATH: a locale whose toupper folds 'i' to
+  # 0xDD, the dotted capital I, so that a program folding as the locale does would no longer
+  # find "drive" and "Drive" equal.
+  if [[ -n ${LOCPATH-} ]]; then
+    locale=tr_TR.ISO-8859-9
+    [[ $(printf 'i' | LC_ALL=$locale tr '[:lower:]' '[:upper:]' | od -An -tx1) == " dd" ]] ||
+      fail "the locale $locale under $LOCPATH does not fold 'i' to 0xDD"
+    LC_ALL=$locale "$@" >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+    expect_report "with LC_ALL=$locale"
+  fi
   "$@" >"$work/out" 2>"$work/err" <&-
   status=$?
   expect_report "with standard input closed"
@@ -130,6 +146,72 @@ write_error_broken_pipe)
   status=$?
   exec 4>&-
   expect_write_error "standard output to a pipe with no reader"
+  ;;
+write_error_signals_ignored)
+  # SIGPIPE and SIGXFSZ keep their default action, which ends the run; a caller that ignores
+  # them gets the write error instead. Standard error goes through a pipe, since the file size
+  # limit would stop it too.
+  mkfifo "$work/fifo"
+  exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
+  env --ignore-signal=PIPE "$@" >&4 2>"$work/err" </dev/null
+  status=$?
+  exec 4>&-
+  expected_stderr="word_sort: write error: Broken pipe\n"
+  expect_write_error "a pipe with no reader, SIGPIPE ignored"
+  (ulimit -f 0 && exec env --ignore-signal=XFSZ "$@") 2>&1 >"$work/out" </dev/null |
+    cat >"$work/err"
+  status=${PIPESTATUS[0]}
+  expected_stderr="word_sort: write error: File too large\n"
+  expect_write_error "a file size limit of 0, SIGXFSZ ignored"
+  ;;
+real_memory_limits)
+  # Runs the program under real address-space limits (ulimit -v, in KiB) up to the smallest one
+  # at which it prints the report. Under the tightest limits the process cannot even start: the
+  # loader or the C library's start-up fails before any of the program's code runs. A little
+  # higher, appending a word runs out of memory, at times with too little left for the runtime to
+  # create the exception. Every run that starts must end with the report or as abnormal
+  # termination, never in an abort.
+  printf '\r\nAbnormal program termination\r\n' >"$work/abnormal"
+  run_limited() { # KIB: runs the program under that limit and sets status
+    # The braces take the shell's own report of a process that a signal ended.
+    { (ulimit -v "$1" && exec "${program[@]}") >"$work/out" 2>"$work/err" </dev/null; } 2>/dev/null
+    status=$?
+  }
+  program=("$@")
+  # The smallest limit that lets the report out, by bisection.
+  low=0 high=$((4 * 1024 * 1024))
+  run_limited "$high"
+  [[ $status == 0 ]] || fail "no report even under $high KiB"
+  while ((high - low > 4)); do
+    middle=$(((low + high) / 2))
+    run_limited "$middle"
+    if [[ $status == 0 ]]; then high=$middle; else low=$middle; fi
+  done
+  # Then every page of the 1 MiB below it, and a little above. Runs may fail to start only
+  # under limits below every run that started.
+  started="" abnormal_runs=0
+  for ((limit = high > 1024 ? high - 1024 : 4; limit <= high + 64; limit += 4)); do
+    run_limited "$limit"
+    label="under $limit KiB"
+    case $status in
+    0) expect_report "$label" ;;
+    3)
+      expect_empty "$work/out" "$label: standard output"
+      expect_bytes "$work/err" "$work/abnormal" "$label: standard error"
+      abnormal_runs=$((abnormal_runs + 1))
+      ;;
+    134) fail "$label: aborted: $(head -c 200 "$work/err")" ;;
+    *)
+      expect_empty "$work/out" "$label: standard output"
+      [[ -z $started ]] || fail "$label: status $status, though runs started under $started KiB"
+      ;;
+    esac
+    [[ -n $started ]] || { [[ $status == 0 || $status == 3 ]] && started=$limit; }
+  done
+  echo "the report from $high KiB on; $abnormal_runs abnormal terminations below that"
+  if [[ $require_abnormal_termination == yes ]] && ((abnormal_runs == 0)); then
+    fail "no limit ended the run as abnormal termination"
+  fi
   ;;
 allocation_failures)
   # Fails the 1st allocation of a run, then the 2nd, and so on until a run completes. Every

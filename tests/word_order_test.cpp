@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <clocale>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,10 @@ TEST(CompareNocase, GivesTheDifferenceOfTheFirstUnequalFoldedBytes) {
       {"\xe0", "\xc0", 0xC0 - 0xE0},
       {"", "\xff", 0xFF},
       {"\xff", "", -0xFF},
+      // A word ends at its first NUL byte, as its stored NUL-terminated form does.
+      {std::string("ab\0z", 4), "AB", 0},
+      {std::string("ab\0z", 4), std::string("ab\0a", 4), 0},
+      {std::string("a\0", 2), "b", 'B' - 'A'},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compare_nocase(c.first, c.second), c.expected)
@@ -45,6 +52,38 @@ TEST(CompareNocase, FoldsEveryByteAsTheCLocaleToupperDoes) {
     const std::string word(1, static_cast<char>(byte));
     EXPECT_EQ(compare_nocase(one, word), std::toupper(byte) - 1) << "byte " << byte;
   }
+}
+
+// Under a locale whose toupper folds far more than the "C" locale's ('i' to 0xDD, the dotted
+// capital I, and 0xE0-0xFE to 0xC0-0xDE), every pair of bytes still compares as in the "C"
+// locale. The test suite generates the locale into a folder of its own and names it in LOCPATH.
+TEST(CompareNocase, IgnoresTheProcessLocale) {
+  if (std::getenv("LOCPATH") == nullptr) {
+    GTEST_SKIP() << "LOCPATH names no folder of generated test locales";
+  }
+  const char* const locale = "tr_TR.ISO-8859-9";
+  const auto compare_every_pair_of_bytes = [] {
+    std::vector<int> results;
+    for (int first = 0; first <= 0xFF; ++first) {
+      for (int second = 0; second <= 0xFF; ++second) {
+        results.push_back(compare_nocase(std::string(1, static_cast<char>(first)),
+                                         std::string(1, static_cast<char>(second))));
+      }
+    }
+    return results;
+  };
+  const std::vector<int> in_c_locale = compare_every_pair_of_bytes();
+
+  ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+  // Read through volatile: the compiler assumes toupper of a constant folds as in the "C" locale.
+  volatile int small_i = 'i';
+  volatile int small_e_acute = 0xE9;
+  EXPECT_EQ(std::toupper(small_i), 0xDD) << "the locale does not fold as expected";
+  EXPECT_EQ(std::toupper(small_e_acute), 0xC9) << "the locale does not fold as expected";
+  const std::vector<int> in_test_locale = compare_every_pair_of_bytes();
+  std::setlocale(LC_ALL, "C");
+
+  EXPECT_EQ(in_test_locale, in_c_locale);
 }
 
 TEST(OrderingPredicates, AreStrictAscendingAndNonStrictDescending) {

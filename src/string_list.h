@@ -91,16 +91,10 @@ class string_list {
 
  private:
   // The sort's parts; see string_list.cpp.
-  class pair_finder;
-  class run_starts;
-  link* advance_bounded(link* position, std::size_t steps) noexcept;
-  void merge_pass(std::size_t width, word_predicate pred, const run_starts& known,
-                  run_starts& found);
-  static void merge_adjacent_runs(link* first1, link* last1, link* last2, word_predicate pred,
-                                  pair_finder& next);
-  static link* move_candidates_before(link* first1, link* first2, link* last2, word_predicate pred,
-                                      pair_finder& next);
-  static void move_before(link* position, link* first, link* last) noexcept;
+  void merge_pass(word_predicate pred);
+  static link* merge_adjacent_runs(link* before, link* last1, link* last2, word_predicate pred);
+  static void move_before(link* before_position, link* before_first, link* back) noexcept;
+  void restore_prev_links() noexcept;
   static const std::string& word_at(const link* position) noexcept {
     return static_cast<const node*>(position)->word;
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <new>
 #include <ostream>
@@ -57,46 +58,63 @@ void fill(string_list& list, const words& contents) {
 
 words contents_of(const string_list& list) { return words(list.begin(), list.end()); }
 
-// Walks the ring both ways: the backward walk must meet the same words in reverse, and both
-// must agree with size().
+// Checks the links as the ring must have them: stepping forward then back returns to the same
+// node everywhere, the sentinel included, and a walk forward meets size() words before it
+// comes back round.
 void expect_ring_intact(const string_list& list) {
-  const words forward = contents_of(list);
-  words backward;
-  for (auto it = list.end(); it != list.begin();) {
-    --it;
-    backward.push_back(*it);
-  }
-  std::reverse(backward.begin(), backward.end());
-  EXPECT_EQ(forward, backward);
-  EXPECT_EQ(forward.size(), list.size());
+  std::size_t words_met = 0;
+  auto position = list.end();
+  do {
+    const auto next = std::next(position);
+    ASSERT_EQ(std::prev(next), position) << "a prev link does not undo its next link";
+    position = next;
+    ASSERT_LE(words_met, list.size()) << "the ring does not close";
+    ++words_met;
+  } while (position != list.end());
+  EXPECT_EQ(words_met - 1, list.size());
 }
 
-// The bottom-up merge sort, replayed on a vector: runs are index ranges and a relink is a
-// rotation. It hands the predicate the same pairs in the same order as the list must.
+// The bottom-up merge sort replayed on a vector, step by step as the algorithm is written down:
+// positions are indices, the end of the list is index `count`, and moving a node in front of
+// another is a rotation. It hands the predicate the same pairs in the same order as the list
+// must.
+std::size_t advance_bounded(std::size_t position, std::size_t steps, std::size_t end) {
+  return std::min(position + steps, end);
+}
+
+void model_merge_adjacent_runs(words& v, std::size_t first1, std::size_t last1, std::size_t last2,
+                               word_predicate pred) {
+  const std::size_t n = last1 - first1;
+  std::size_t first2 = last1;
+  std::size_t passed = 0;
+  while (passed < n && first2 != last2) {
+    if (pred(v[first2], v[first1])) {
+      // move_before(first1, first2, first2 + 1): everything from first1 on shifts back by one.
+      std::rotate(v.begin() + static_cast<std::ptrdiff_t>(first1),
+                  v.begin() + static_cast<std::ptrdiff_t>(first2),
+                  v.begin() + static_cast<std::ptrdiff_t>(first2 + 1));
+      ++first1;
+      ++first2;
+    } else {
+      ++first1;
+      ++passed;
+    }
+  }
+}
+
 void model_sort(words& v, word_predicate pred) {
   const std::size_t count = v.size();
-  for (std::size_t width = 1; count > width; width *= 2) {
-    const std::size_t repetitions = (count + 2 * width) / (2 * width);
-    for (std::size_t pair = 0; pair < repetitions; ++pair) {
-      const std::size_t first = pair * 2 * width;
-      const std::size_t middle = std::min(first + width, count);
-      const std::size_t last = std::min(first + 2 * width, count);
-      if (middle == count) {
-        break;
-      }
-      std::size_t first1 = first;
-      std::size_t first2 = middle;
-      for (std::size_t passed = 0; passed < middle - first && first2 != last;) {
-        if (pred(v[first2], v[first1])) {
-          std::rotate(v.begin() + static_cast<std::ptrdiff_t>(first1),
-                      v.begin() + static_cast<std::ptrdiff_t>(first2),
-                      v.begin() + static_cast<std::ptrdiff_t>(first2 + 1));
-          ++first1;
-          ++first2;
-        } else {
-          ++first1;
-          ++passed;
-        }
+  const std::size_t end = count;
+  for (std::size_t width = 1; count > width; width = 2 * width) {
+    std::size_t first = 0;
+    std::size_t middle = advance_bounded(0, width, end);
+    std::size_t last = advance_bounded(0, 2 * width, end);
+    for (std::size_t repetition = 0; repetition < (count + 2 * width) / (2 * width); ++repetition) {
+      if (first != end && middle != end) {
+        model_merge_adjacent_runs(v, first, middle, last, pred);
+        first = last;
+        middle = advance_bounded(last, width, end);
+        last = advance_bounded(last, 2 * width, end);
       }
     }
   }
@@ -334,30 +352,53 @@ TEST(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
   EXPECT_EQ(seen, word_at_address.size());
 }
 
-// The sort only ever relinks whole nodes, so a predicate that gives up half way leaves every
-// word in the list, once, on an intact ring.
+// A predicate that gives up half way, at any call, leaves a whole list: every word once, the
+// links consistent both ways, the size unchanged, and a list that sorts correctly again.
 TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
-  static int calls_left;
+  static std::size_t calls_left;
   const word_predicate give_up = [](const std::string& a, const std::string& b) {
     if (--calls_left == 0) {
       throw std::runtime_error("predicate gave up");
     }
     return key_of(a) < key_of(b);
   };
-  const words input = random_words(3000, 11);
-  words expected = input;
-  std::sort(expected.begin(), expected.end());
+  const word_predicate ascending = [](const std::string& a, const std::string& b) {
+    return key_of(a) < key_of(b);
+  };
 
-  for (const int calls : {1, 2, 3, 100, 5000, 20000}) {
-    SCOPED_TRACE("throws at call " + std::to_string(calls));
-    string_list list;
-    fill(list, input);
-    calls_left = calls;
-    EXPECT_THROW(list.run_merge_sort(give_up), std::runtime_error);
-    words contents = contents_of(list);
-    std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, expected);
-    expect_ring_intact(list);
+  for (const std::size_t length :
+       {std::size_t{2}, std::size_t{3}, std::size_t{9}, std::size_t{64}, std::size_t{100}}) {
+    const words input = random_words(length, 11);
+    words sorted = input;
+    std::sort(sorted.begin(), sorted.end());
+    words expected_after = input;
+    model_sort(expected_after, ascending);
+
+    // Throws at every call the whole sort would make, then not at all.
+    for (std::size_t calls = 1;; ++calls) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", throws at call " +
+                   std::to_string(calls));
+      string_list list;
+      fill(list, input);
+      calls_left = calls;
+      try {
+        list.run_merge_sort(give_up);
+        EXPECT_EQ(contents_of(list), expected_after);
+        break;
+      } catch (const std::runtime_error&) {
+      }
+      words contents = contents_of(list);
+      std::sort(contents.begin(), contents.end());
+      ASSERT_EQ(contents, sorted);
+      expect_ring_intact(list);
+
+      // What is left is merely some order of the words, which sorts like any other.
+      words left = contents_of(list);
+      model_sort(left, ascending);
+      list.run_merge_sort(ascending);
+      ASSERT_EQ(contents_of(list), left);
+      expect_ring_intact(list);
+    }
   }
 }
 

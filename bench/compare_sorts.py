@@ -13,7 +13,12 @@ import json
 import statistics
 import subprocess
 
-CONTENDERS = ["string_list_run_merge_sort", "std_list_sort", "std_stable_sort_of_pointers"]
+CONTENDERS = ["string_list_run_merge_sort", "std_list_sort",
+              "string_list_run_merge_sort_scattered", "std_list_sort_scattered",
+              "std_stable_sort_of_pointers"]
+# (layout, ours, theirs): the ratios the table shows.
+PAIRS = [("fresh", "string_list_run_merge_sort", "std_list_sort"),
+         ("scattered", "string_list_run_merge_sort_scattered", "std_list_sort_scattered")]
 SIZES = [10, 100, 1000, 10000, 100000, 1000000]
 
 
@@ -35,6 +40,7 @@ def main():
     parser.add_argument("--benchmark", default="build/bench/sort_benchmark")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+", default=SIZES)
+    parser.add_argument("--no-fit", action="store_true", help="skip the complexity fits")
     args = parser.parse_args()
 
     times = {(c, n): [] for c in CONTENDERS for n in args.sizes}
@@ -44,17 +50,24 @@ def main():
             for contender in order:
                 times[contender, size].append(sort_time(args.benchmark, contender, size))
 
-    ours, theirs, pointers = CONTENDERS
-    print(f"| words | run_merge_sort (µs, best) | std::list::sort (µs, best) | ratio of best "
-          f"| ratio of medians | stable_sort of pointers (µs, best) |")
-    print("|---:|---:|---:|---:|---:|---:|")
+    print("| words | layout | run_merge_sort (µs, best) | std::list::sort (µs, best) "
+          "| ratio of best | ratio of medians |")
+    print("|---:|---|---:|---:|---:|---:|")
     for size in args.sizes:
-        best = {c: min(times[c, size]) for c in CONTENDERS}
-        median = {c: statistics.median(times[c, size]) for c in CONTENDERS}
-        print(f"| {size:,} | {best[ours]:.2f} | {best[theirs]:.2f} "
-              f"| {best[ours] / best[theirs]:.2f} | {median[ours] / median[theirs]:.2f} "
-              f"| {best[pointers]:.2f} |")
+        for layout, ours, theirs in PAIRS:
+            best = {c: min(times[c, size]) for c in (ours, theirs)}
+            median = {c: statistics.median(times[c, size]) for c in (ours, theirs)}
+            print(f"| {size:,} | {layout} | {best[ours]:.2f} | {best[theirs]:.2f} "
+                  f"| {best[ours] / best[theirs]:.2f} | {median[ours] / median[theirs]:.2f} |")
+    print()
+    print("| words | std::stable_sort of pointers / std::list::sort, fresh (best) |")
+    print("|---:|---:|")
+    for size in args.sizes:
+        pointers = min(times["std_stable_sort_of_pointers", size])
+        print(f"| {size:,} | {pointers / min(times['std_list_sort', size]):.2f} |")
 
+    if args.no_fit:
+        return
     print()
     for contender in CONTENDERS:
         fit = {r["aggregate_name"]: r for r in run(args.benchmark, f"^{contender}/")

@@ -1,6 +1,7 @@
 // Sorts N random words with less_nocase three ways: string_list::run_merge_sort,
-// std::list<std::string>::sort and std::stable_sort over a vector of pointers. Each timed sort
-// gets a freshly built container; only the sort itself is timed.
+// std::list<std::string>::sort and std::stable_sort over a vector of pointers; the two lists
+// both as appended and scattered (see `layout`). Each timed sort gets a freshly built
+// container; only the sort itself is timed.
 //
 // Heap fairness: where a list's nodes lie decides much of a list sort's time, and a list built
 // from memory that an earlier, sorted list freed is scattered across the heap. So every timed
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <random>
@@ -76,25 +78,48 @@ void time_sorts(benchmark::State& state, Build build, Sort sort) {
   state.SetComplexityN(state.range(0));
 }
 
+// The two layouts a list sort meets. Fresh: nodes in the order they were appended, which is
+// also their order in memory. Scattered: sorted once before, by an order unrelated to the one
+// timed, so that following the links jumps about memory as it does in a long-lived list.
+enum class layout { fresh, scattered };
+
+// An order unrelated to less_nocase (or to the words' order in memory): by a hash of the word.
+bool hash_order(const std::string& a, const std::string& b) {
+  const std::hash<std::string> hash;
+  return hash(a) < hash(b);
+}
+
+std::unique_ptr<string_list> build_string_list(const std::vector<std::string>& words,
+                                               layout nodes) {
+  auto list = std::make_unique<string_list>();
+  for (const std::string& word : words) {
+    list->push_back(word);
+  }
+  if (nodes == layout::scattered) {
+    list->run_merge_sort(hash_order);
+  }
+  return list;
+}
+
+std::list<std::string> build_std_list(const std::vector<std::string>& words, layout nodes) {
+  std::list<std::string> list(words.begin(), words.end());
+  if (nodes == layout::scattered) {
+    list.sort(hash_order);
+  }
+  return list;
+}
+
+template <layout nodes>
 void string_list_run_merge_sort(benchmark::State& state) {
   time_sorts(
-      state,
-      [](const std::vector<std::string>& words) {
-        auto list = std::make_unique<string_list>();
-        for (const std::string& word : words) {
-          list->push_back(word);
-        }
-        return list;
-      },
+      state, [](const std::vector<std::string>& words) { return build_string_list(words, nodes); },
       [](auto& list) { list->run_merge_sort(less_nocase); });
 }
 
+template <layout nodes>
 void std_list_sort(benchmark::State& state) {
   time_sorts(
-      state,
-      [](const std::vector<std::string>& words) {
-        return std::list<std::string>(words.begin(), words.end());
-      },
+      state, [](const std::vector<std::string>& words) { return build_std_list(words, nodes); },
       [](auto& list) { list.sort(less_nocase); });
 }
 
@@ -129,8 +154,14 @@ void word_counts(benchmark::internal::Benchmark* benchmark) {
 
 }  // namespace
 
-BENCHMARK(string_list_run_merge_sort)->Apply(word_counts);
-BENCHMARK(std_list_sort)->Apply(word_counts);
+BENCHMARK(string_list_run_merge_sort<layout::fresh>)
+    ->Name("string_list_run_merge_sort")
+    ->Apply(word_counts);
+BENCHMARK(std_list_sort<layout::fresh>)->Name("std_list_sort")->Apply(word_counts);
+BENCHMARK(string_list_run_merge_sort<layout::scattered>)
+    ->Name("string_list_run_merge_sort_scattered")
+    ->Apply(word_counts);
+BENCHMARK(std_list_sort<layout::scattered>)->Name("std_list_sort_scattered")->Apply(word_counts);
 BENCHMARK(std_stable_sort_of_pointers)->Apply(word_counts);
 
 BENCHMARK_MAIN();

@@ -91,8 +91,7 @@ class string_list {
 
  private:
   // The sort's parts; see string_list.cpp.
-  void merge_pass(word_predicate pred);
-  static link* merge_adjacent_runs(link* before, link* last1, link* last2, word_predicate pred);
+  class merge_pass;
   static void move_before(link* before_position, link* before_first, link* back) noexcept;
   void restore_prev_links() noexcept;
   static const std::string& word_at(const link* position) noexcept {

@@ -1,12 +1,6 @@
-# Compiler warnings for the project's own targets. CI turns them into errors; a newcomer's
-# newer compiler with a new warning still builds by default.
-if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
-  set(_word_sort_werror_default ON)
-else()
-  set(_word_sort_werror_default OFF)
-endif()
-option(WORD_SORT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors"
-       ${_word_sort_werror_default})
+# Compiler warnings for the project's own targets. The presets and CI turn them into errors; a
+# newcomer's newer compiler with a new warning still builds by default.
+option(WORD_SORT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 
 function(word_sort_set_warnings target)
   if(MSVC)

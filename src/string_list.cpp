@@ -42,7 +42,7 @@ constexpr std::size_t skip_distance = 32;
 // the word's inline buffer often lie in different ones.
 inline void prefetch_node(const void* address, std::size_t node_size) noexcept {
 #if defined(__GNUC__) || defined(__clang__)
-  const std::uintptr_t first_byte = reinterpret_cast<std::uintptr_t>(address);
+  const auto first_byte = reinterpret_cast<std::uintptr_t>(address);
   __builtin_prefetch(reinterpret_cast<const void*>(first_byte));
   __builtin_prefetch(reinterpret_cast<const void*>(first_byte + node_size - 1));
 #else

@@ -76,6 +76,18 @@ expect_write_error() { # LABEL: the last run failed as a failed write of the rep
   expect_bytes "$work/err" "$work/expected_stderr" "$1: standard error"
 }
 
+# Runs COMMAND with standard output into a pipe whose reader has gone before the first write,
+# under `env SIGNAL_OPTION`; sets status. Opens the FIFO for both ends, opens its write end
+# again, then closes the first descriptor, the only reader.
+run_into_pipe_without_reader() { # SIGNAL_OPTION COMMAND...
+  mkfifo "$work/fifo"
+  exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
+  env "$@" >&4 2>"$work/err" </dev/null
+  status=$?
+  exec 4>&-
+  rm "$work/fifo"
+}
+
 case $case_name in
 report_to_file)
   "$@" >"$work/out" 2>"$work/err" </dev/null
@@ -137,25 +149,15 @@ write_error_closed_stdout)
   expect_write_error "standard output closed"
   ;;
 write_error_broken_pipe)
-  # A pipe whose reader has gone before the first write: open the FIFO for both ends, open its
-  # write end again, then close the first descriptor, the only reader. SIGPIPE is set back to
-  # its default action in case whoever started the tests ignores it.
-  mkfifo "$work/fifo"
-  exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
-  env --default-signal=PIPE "$@" >&4 2>"$work/err" </dev/null
-  status=$?
-  exec 4>&-
+  # SIGPIPE is set back to its default action in case whoever started the tests ignores it.
+  run_into_pipe_without_reader --default-signal=PIPE "$@"
   expect_write_error "standard output to a pipe with no reader"
   ;;
 write_error_signals_ignored)
   # SIGPIPE and SIGXFSZ keep their default action, which ends the run; a caller that ignores
   # them gets the write error instead. Standard error goes through a pipe, since the file size
   # limit would stop it too.
-  mkfifo "$work/fifo"
-  exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
-  env --ignore-signal=PIPE "$@" >&4 2>"$work/err" </dev/null
-  status=$?
-  exec 4>&-
+  run_into_pipe_without_reader --ignore-signal=PIPE "$@"
   expected_stderr="word_sort: write error: Broken pipe\n"
   expect_write_error "a pipe with no reader, SIGPIPE ignored"
   (ulimit -f 0 && exec env --ignore-signal=XFSZ "$@") 2>&1 >"$work/out" </dev/null |

@@ -1,5 +1,6 @@
 #include "string_list.h"
 
+#include <array>
 #include <cstdint>
 
 string_list::string_list() noexcept : sentinel_{&sentinel_, &sentinel_} {}
@@ -34,9 +35,12 @@ void string_list::move_before(link* before_position, link* before_first, link* b
 
 namespace {
 
-// How far ahead, in nodes, a skip link reaches: enough cache misses in flight to hide the
-// latency of one, few enough not to evict the merge's own nodes before it reaches them.
-constexpr std::size_t skip_distance = 32;
+// Prefetching only pays once a list outgrows the caches; below this many words the bookkeeping
+// for it would cost more than it saves.
+constexpr std::size_t fewest_words_for_skip_links = std::size_t{1} << 14;
+
+// How far ahead, in the order of the next pass, a skip link reaches.
+constexpr std::size_t skip_distance = 64;
 
 // Asks for both cache lines a node of `node_size` bytes at `address` may span: the links and
 // the word's inline buffer often lie in different ones.
@@ -53,21 +57,41 @@ inline void prefetch_node(const void* address, std::size_t node_size) noexcept {
 
 }  // namespace
 
-// One pass of the sort over the runs of `width` nodes. Besides merging, it gives the nodes skip
-// links for the next pass: a trailer follows the merge's output `skip_distance` nodes behind
-// it and points the prev link of each node it passes at the node that is now that far ahead,
-// unless the node starts a run of the next pass. The merges are 2 * width nodes long but for
-// the last, so those are exactly the output nodes whose index in the pass is a multiple of
-// 2 * width. In the next pass, each node the merge reaches has its memory-bound successors
-// `skip_distance` nodes ahead requested at once, so that many cache misses are in flight instead
-// of one at a time down the chain of next links. A skip link that is stale or missing points at
-// some node of the list all the same, so it can only cost a wasted prefetch.
+// One pass of the sort: merges the runs of `width` nodes pairwise, front to back.
+//
+// Skip links, on lists of at least fewest_words_for_skip_links words. On a list larger than the
+// caches every node a pass reaches is a cache miss, and the one chain of next links offers them
+// one at a time. So each pass writes down, for the next, where to look ahead:
+// - every node that does not start a run of the next pass gets, in its spare prev link, a skip
+//   link to the node skip_distance ahead of it in the next pass's order. A trailer writes them
+//   as it follows this pass's output, that far behind it. The next pass's runs are 2 * width
+//   nodes long but for the last, so their first nodes are the outputs whose index in the pass is
+//   a multiple of 2 * width, and keep naming their run's last node;
+// - once those runs are at least skip_distance long, the tail of each points at the head of the
+//   run two further on instead, the next one the merge takes from the same side of a pair:
+//   the head of the run it pairs with is then asked for a whole pair ahead;
+// - each node the merge reaches has its skip link's target requested, and, a few nodes later,
+//   that target's successor, which covers the nodes that start runs and so have no skip link
+//   pointing at them;
+// - the first pass has only the list's own links; a walker from the back follows the prev
+//   links, a second chain of misses beside the merge's, and turns them into skip links until it
+//   meets the merge.
+// A skip link that is stale or missing still names some node of the list, so it can only cost a
+// wasted request; the order and the predicate calls never depend on one.
 class string_list::merge_pass {
  public:
-  merge_pass(link* sentinel, std::size_t width, word_predicate pred) noexcept
-      : sentinel_(sentinel), width_(width), pred_(pred), lead_(sentinel), trail_(sentinel) {}
+  merge_pass(link* sentinel, std::size_t count, std::size_t width, word_predicate pred) noexcept
+      : sentinel_(sentinel),
+        count_(count),
+        width_(width),
+        pred_(pred),
+        skip_links_(count >= fewest_words_for_skip_links),
+        lead_(sentinel),
+        trail_(sentinel),
+        back_walker_(skip_links_ && width == 1 ? sentinel->prev : nullptr) {
+    recent_targets_.fill(sentinel);
+  }
 
-  // Merges the runs pairwise, front to back; a trailing run without a partner stays as it is.
   void run() {
     link* before_pair = sentinel_;
     for (link* first1 = sentinel_->next; first1 != sentinel_;) {
@@ -75,7 +99,7 @@ class string_list::merge_pass {
       link* const last1 = width_ == 1 ? first1 : first1->prev;
       link* const first2 = last1->next;
       if (first2 == sentinel_) {
-        first1->prev = last1;  // In the next pass this run is found like any other.
+        first1->prev = last1;  // A trailing run without a partner stays as it is.
         return;
       }
       link* const last2 = width_ == 1 ? first2 : first2->prev;
@@ -89,11 +113,6 @@ class string_list::merge_pass {
   }
 
  private:
-  // Requests the node `skip_distance` ahead of one the merge has reached.
-  static void look_ahead(const link* reached) noexcept {
-    prefetch_node(reached->prev, sizeof(node));
-  }
-
   // Merges the run that follows `before` and ends at `last1` with the run that follows it and
   // ends at `last2`; returns the merged run's last node. The nodes of the first run not yet
   // passed are always first1 to last1: a move takes nodes from behind last1, a pass takes first1
@@ -135,35 +154,121 @@ class string_list::merge_pass {
     }
   }
 
-  // Moves the trailer's lead along the output up to `placed`, whose place is final, writing the
-  // skip links that fall due.
+  // Requests what the merge will reach next, from the node it has just reached.
+  void look_ahead(const link* reached) noexcept {
+    if (!skip_links_) {
+      return;
+    }
+    step_back_walker();
+    const link* const target = reached->prev;
+    prefetch_node(target, sizeof(node));
+    // The target requested recent_targets_.size() nodes ago has had time to arrive.
+    const link*& earlier_target = recent_targets_[reached_count_++ % recent_targets_.size()];
+    prefetch_node(earlier_target->next, sizeof(node));
+    earlier_target = target;
+  }
+
+  // Moves the trailer's lead along the output up to `placed`, whose place is final, pointing at
+  // each node it reaches the skip link that falls due.
   void follow_output_to(const link* placed) noexcept {
-    const std::size_t run_mask = 2 * width_ - 1;
+    if (!skip_links_) {
+      return;
+    }
     while (lead_ != placed) {
       lead_ = lead_->next;
-      if (++output_count_ > skip_distance) {
-        trail_ = trail_->next;
-        if (((output_count_ - skip_distance - 1) & run_mask) != 0) {
-          trail_->prev = lead_;
-        }
+      if (link* const source = skip_link_source()) {
+        source->prev = lead_;
       }
     }
   }
 
+  // Counts the lead as the next output node and returns the node whose skip link must point at
+  // it, or nullptr.
+  link* skip_link_source() noexcept {
+    const std::size_t run_width = 2 * width_;  // Of the next pass's runs.
+    const std::size_t lead_index = output_count_++;
+    const std::size_t lead_offset = lead_index & (run_width - 1);
+    const bool odd_run = (lead_index & run_width) != 0;
+    if (lead_index >= skip_distance) {
+      trail_ = trail_->next;  // skip_distance output nodes behind the lead.
+    }
+    link* source = nullptr;
+    if (run_width < skip_distance || lead_offset >= skip_distance) {
+      const bool trail_starts_run = ((lead_index - skip_distance) & (run_width - 1)) == 0;
+      source = lead_index >= skip_distance && !trail_starts_run ? trail_ : nullptr;
+    } else {
+      source = tail_source(lead_offset, run_width, odd_run);
+    }
+    if (run_width >= skip_distance && lead_offset == run_width - skip_distance) {
+      tail_starts_[odd_run] = lead_;
+    }
+    return source;
+  }
+
+  // The lead is at the head of a run at least skip_distance long: its skip link comes from the
+  // tail of the run two before on the same side, which started run_width - skip_distance nodes
+  // into that run.
+  link* tail_source(std::size_t lead_offset, std::size_t run_width, bool odd_run) noexcept {
+    if (lead_offset == 0) {
+      tail_ = tail_starts_[odd_run];
+    }
+    link* const source = tail_;
+    if (source != nullptr) {
+      tail_ = tail_->next;
+    }
+    const bool source_starts_run = run_width == skip_distance && lead_offset == 0;
+    return source_starts_run ? nullptr : source;
+  }
+
+  // First pass only: one step of the walker from the back, while it is clear of the merge. It
+  // reads each node's prev link before it replaces it with a skip link to a node it met
+  // back_walker_trail_.size() steps before.
+  void step_back_walker() noexcept {
+    if (back_walker_ == nullptr) {
+      return;
+    }
+    if (back_walker_steps_ + output_count_ + 2 * back_walker_trail_.size() >= count_) {
+      back_walker_ = nullptr;  // It has met the merge.
+      return;
+    }
+    link* const reached = back_walker_;
+    back_walker_ = reached->prev;
+    link*& met_before = back_walker_trail_[back_walker_steps_++ % back_walker_trail_.size()];
+    if (met_before != nullptr) {
+      reached->prev = met_before;
+    }
+    met_before = reached;
+  }
+
   link* const sentinel_;
+  const std::size_t count_;
   const std::size_t width_;
   const word_predicate pred_;
-  link* lead_;   // The last output node the trailer has counted.
-  link* trail_;  // The node skip_distance output nodes behind the lead.
+  const bool skip_links_;
+
+  link* lead_;                          // The last output node the trailer has counted.
+  link* trail_;                         // The output node skip_distance behind the lead.
+  link* tail_ = nullptr;                // In the tail of the run two before the lead's.
+  std::array<link*, 2> tail_starts_{};  // Where the last even and odd runs' tails start.
   std::size_t output_count_ = 0;
+
+  std::array<const link*, 16> recent_targets_;
+  std::size_t reached_count_ = 0;
+
+  link* back_walker_;
+  std::array<link*, 32> back_walker_trail_{};
+  std::size_t back_walker_steps_ = 0;
 };
 
 // Gives every node its prev link back from the next links, in one walk.
 void string_list::restore_prev_links() noexcept {
   link* previous = &sentinel_;
   do {
-    previous->next->prev = previous;
-    previous = previous->next;
+    link* const position = previous->next;
+    // The last pass left skip links along the final order too.
+    prefetch_node(position->prev, sizeof(node));
+    position->prev = previous;
+    previous = position;
   } while (previous != &sentinel_);
 }
 
@@ -184,7 +289,7 @@ void string_list::run_merge_sort(word_predicate pred) {
   try {
     // More than one run: the first ends before the sentinel.
     for (std::size_t width = 1; count_ > width; width *= 2) {
-      merge_pass(&sentinel_, width, pred).run();
+      merge_pass(&sentinel_, count_, width, pred).run();
     }
   } catch (...) {
     restore_prev_links();

@@ -50,6 +50,36 @@ bool coin_toss(const std::string& a, const std::string& b) {
   return coin() % 2 == 0;
 }
 
+// For lists too long to log every call: a running digest of the calls' arguments, in order.
+std::uint64_t call_digest;
+std::uint64_t call_count;
+
+void digest_call(const std::string& a, const std::string& b) {
+  constexpr std::uint64_t prime = 1099511628211u;
+  for (const std::string* word : {&a, &b}) {
+    for (const char c : *word) {
+      call_digest = (call_digest ^ static_cast<unsigned char>(c)) * prime;
+    }
+    call_digest = (call_digest ^ 0x100u) * prime;  // Ends the word.
+  }
+  ++call_count;
+}
+
+bool key_less_digested(const std::string& a, const std::string& b) {
+  digest_call(a, b);
+  return key_of(a) < key_of(b);
+}
+
+bool key_greater_equal_digested(const std::string& a, const std::string& b) {
+  digest_call(a, b);
+  return key_of(a) >= key_of(b);
+}
+
+bool coin_toss_digested(const std::string& a, const std::string& b) {
+  digest_call(a, b);
+  return coin() % 2 == 0;
+}
+
 void fill(string_list& list, const words& contents) {
   for (const std::string& word : contents) {
     list.push_back(word);
@@ -75,31 +105,35 @@ void expect_ring_intact(const string_list& list) {
 }
 
 // The bottom-up merge sort replayed on a vector, step by step as the algorithm is written down:
-// positions are indices, the end of the list is index `count`, and moving a node in front of
-// another is a rotation. It hands the predicate the same pairs in the same order as the list
-// must.
+// positions are indices and the end of the list is index `count`. It hands the predicate the
+// same pairs in the same order as the list must.
 std::size_t advance_bounded(std::size_t position, std::size_t steps, std::size_t end) {
   return std::min(position + steps, end);
 }
 
+// The merge of [first1, last1) with [last1, last2). Moving the candidate in front of the
+// incumbent settles it there for good, as does passing the incumbent; the words are collected
+// in the order they settle, and what is left of either run stays where it is, behind them.
 void model_merge_adjacent_runs(words& v, std::size_t first1, std::size_t last1, std::size_t last2,
                                word_predicate pred) {
   const std::size_t n = last1 - first1;
+  std::size_t incumbent = first1;
   std::size_t first2 = last1;
   std::size_t passed = 0;
+  words settled;
   while (passed < n && first2 != last2) {
-    if (pred(v[first2], v[first1])) {
-      // move_before(first1, first2, first2 + 1): everything from first1 on shifts back by one.
-      std::rotate(v.begin() + static_cast<std::ptrdiff_t>(first1),
-                  v.begin() + static_cast<std::ptrdiff_t>(first2),
-                  v.begin() + static_cast<std::ptrdiff_t>(first2 + 1));
-      ++first1;
-      ++first2;
+    if (pred(v[first2], v[incumbent])) {
+      settled.push_back(std::move(v[first2++]));  // move_before(incumbent, first2, first2 + 1)
     } else {
-      ++first1;
+      settled.push_back(std::move(v[incumbent++]));
       ++passed;
     }
   }
+  std::move(v.begin() + static_cast<std::ptrdiff_t>(incumbent),
+            v.begin() + static_cast<std::ptrdiff_t>(last1), std::back_inserter(settled));
+  std::move(v.begin() + static_cast<std::ptrdiff_t>(first2),
+            v.begin() + static_cast<std::ptrdiff_t>(last2), std::back_inserter(settled));
+  std::move(settled.begin(), settled.end(), v.begin() + static_cast<std::ptrdiff_t>(first1));
 }
 
 void model_sort(words& v, word_predicate pred) {
@@ -293,6 +327,37 @@ INSTANTIATE_TEST_SUITE_P(Predicates, RunMergeSortCalls,
                                          named_predicate{"inconsistent", coin_toss}),
                          [](const auto& predicate) { return std::string(predicate.param.name); });
 
+// Lists long enough for the sort to look ahead through skip links, with runs shorter and longer
+// than the distance they reach: the same calls, by digest, and the same order as the model.
+TEST(RunMergeSort, MakesTheSameCallsOnListsLongEnoughToLookAhead) {
+  const named_predicate predicates[] = {{"strict", key_less_digested},
+                                        {"non_strict", key_greater_equal_digested},
+                                        {"inconsistent", coin_toss_digested}};
+  for (const std::size_t length : {std::size_t{16383}, std::size_t{16384}, std::size_t{70001}}) {
+    const words input = random_words(length, 5);
+    for (const named_predicate& predicate : predicates) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", " + predicate.name);
+      words modelled = input;
+      call_digest = call_count = 0;
+      coin.seed(5);
+      model_sort(modelled, predicate.pred);
+      const std::uint64_t model_digest = call_digest;
+      const std::uint64_t model_count = call_count;
+
+      string_list list;
+      fill(list, input);
+      call_digest = call_count = 0;
+      coin.seed(5);
+      list.run_merge_sort(predicate.pred);
+
+      EXPECT_EQ(call_count, model_count);
+      EXPECT_EQ(call_digest, model_digest);
+      ASSERT_EQ(contents_of(list), modelled);
+      expect_ring_intact(list);
+    }
+  }
+}
+
 // With a strict predicate equal words keep their order; with a non-strict one they end up in
 // exactly the reverse of it. Each key appears twice so that every length has ties.
 TEST(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
@@ -399,6 +464,36 @@ TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
       ASSERT_EQ(contents_of(list), left);
       expect_ring_intact(list);
     }
+  }
+
+  // A list long enough to look ahead, given up in its first pass, while the walker from the
+  // back is under way and after, in a middle pass and in the last.
+  const words input = random_words(40000, 13);
+  words sorted = input;
+  std::sort(sorted.begin(), sorted.end());
+  calls_left = 0;  // Counts down from zero: never reaches it again in one sort.
+  {
+    string_list list;
+    fill(list, input);
+    list.run_merge_sort(give_up);
+  }
+  const std::size_t total_calls = 0 - calls_left;
+  for (const std::size_t calls :
+       {std::size_t{1}, std::size_t{5000}, std::size_t{19000}, total_calls / 2, total_calls - 10}) {
+    SCOPED_TRACE("length 40000, throws at call " + std::to_string(calls));
+    string_list list;
+    fill(list, input);
+    calls_left = calls;
+    EXPECT_THROW(list.run_merge_sort(give_up), std::runtime_error);
+    words contents = contents_of(list);
+    std::sort(contents.begin(), contents.end());
+    ASSERT_EQ(contents, sorted);
+    expect_ring_intact(list);
+    list.run_merge_sort(ascending);
+    words expected_order = contents_of(list);
+    EXPECT_TRUE(std::is_sorted(
+        expected_order.begin(), expected_order.end(),
+        [](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); }));
   }
 }
 

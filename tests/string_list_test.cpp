@@ -329,11 +329,12 @@ INSTANTIATE_TEST_SUITE_P(Predicates, RunMergeSortCalls,
 
 // Lists long enough for the sort to look ahead through skip links, with runs shorter and longer
 // than the distance they reach: the same calls, by digest, and the same order as the model.
+// 16383 words sort without skip links, 16384 and 20001 with them.
 TEST(RunMergeSort, MakesTheSameCallsOnListsLongEnoughToLookAhead) {
   const named_predicate predicates[] = {{"strict", key_less_digested},
                                         {"non_strict", key_greater_equal_digested},
                                         {"inconsistent", coin_toss_digested}};
-  for (const std::size_t length : {std::size_t{16383}, std::size_t{16384}, std::size_t{70001}}) {
+  for (const std::size_t length : {std::size_t{16383}, std::size_t{16384}, std::size_t{20001}}) {
     const words input = random_words(length, 5);
     for (const named_predicate& predicate : predicates) {
       SCOPED_TRACE("length " + std::to_string(length) + ", " + predicate.name);

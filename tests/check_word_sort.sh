@@ -70,6 +70,11 @@ expect_report() { # LABEL: the last run printed the report, wrote no error and e
   expect_bytes "$work/out" "$expected_report" "$1"
   expect_empty "$work/err" "$1: standard error"
 }
+expect_abnormal_termination() { # LABEL: the last run's output, once it has ended with status 3
+  printf '\r\nAbnormal program termination\r\n' >"$work/abnormal"
+  expect_empty "$work/out" "$1: standard output"
+  expect_bytes "$work/err" "$work/abnormal" "$1: standard error"
+}
 expect_write_error() { # LABEL: the last run failed as a failed write of the report must
   printf "$expected_stderr" >"$work/expected_stderr"
   expect_status "$status" "$expected_status" "$1"
@@ -173,7 +178,6 @@ real_memory_limits)
   # higher, appending a word runs out of memory, at times with too little left for the runtime to
   # create the exception. Every run that starts must end with the report or as abnormal
   # termination, never in an abort.
-  printf '\r\nAbnormal program termination\r\n' >"$work/abnormal"
   run_limited() { # KIB: runs the program under that limit and sets status
     # The braces take the shell's own report of a process that a signal ended.
     { (ulimit -v "$1" && exec "${program[@]}") >"$work/out" 2>"$work/err" </dev/null; } 2>/dev/null
@@ -198,8 +202,7 @@ real_memory_limits)
     case $status in
     0) expect_report "$label" ;;
     3)
-      expect_empty "$work/out" "$label: standard output"
-      expect_bytes "$work/err" "$work/abnormal" "$label: standard error"
+      expect_abnormal_termination "$label"
       abnormal_runs=$((abnormal_runs + 1))
       ;;
     134) fail "$label: aborted: $(head -c 200 "$work/err")" ;;
@@ -218,7 +221,6 @@ real_memory_limits)
 allocation_failures)
   # Fails the 1st allocation of a run, then the 2nd, and so on until a run completes. Every
   # failed run must end abnormally having written no report and leaked nothing.
-  printf '\r\nAbnormal program termination\r\n' >"$work/abnormal"
   failing=1
   while :; do
     WORD_SORT_FAIL_ALLOCATION=$failing "$@" >"$work/out" 2>"$work/err" </dev/null
@@ -226,8 +228,7 @@ allocation_failures)
     [[ $status == 0 ]] && break
     label="allocation $failing failed"
     expect_status "$status" 3 "$label"
-    expect_empty "$work/out" "$label: standard output"
-    expect_bytes "$work/err" "$work/abnormal" "$label: standard error"
+    expect_abnormal_termination "$label"
     failing=$((failing + 1))
     if ((failing > 100)); then
       fail "still failing after 100 allocations"

@@ -1,7 +1,9 @@
 #include "string_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 string_list::string_list() noexcept : sentinel_{&sentinel_, &sentinel_} {}
 
@@ -33,63 +35,48 @@ void string_list::move_before(link* before_position, link* before_first, link* b
   before_position->next = first;
 }
 
-namespace {
-
-// Prefetching only pays once a list outgrows the caches; below this many words the bookkeeping
-// for it would cost more than it saves.
-constexpr std::size_t fewest_words_for_skip_links = std::size_t{1} << 14;
-
-// How far ahead, in the order of the next pass, a skip link reaches.
-constexpr std::size_t skip_distance = 64;
-
-// Asks for both cache lines a node of `node_size` bytes at `address` may span: the links and
-// the word's inline buffer often lie in different ones.
-inline void prefetch_node(const void* address, std::size_t node_size) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
-  const auto first_byte = reinterpret_cast<std::uintptr_t>(address);
-  __builtin_prefetch(reinterpret_cast<const void*>(first_byte));
-  __builtin_prefetch(reinterpret_cast<const void*>(first_byte + node_size - 1));
-#else
-  static_cast<void>(address);
-  static_cast<void>(node_size);
-#endif
-}
-
-}  // namespace
-
 // One pass of the sort: merges the runs of `width` nodes pairwise, front to back.
 //
 // Skip links, on lists of at least fewest_words_for_skip_links words. On a list larger than the
 // caches every node a pass reaches is a cache miss, and the one chain of next links offers them
 // one at a time. So each pass writes down, for the next, where to look ahead:
-// - every node that does not start a run of the next pass gets, in its spare prev link, a skip
-//   link to the node skip_distance ahead of it in the next pass's order. A trailer writes them
-//   as it follows this pass's output, that far behind it. The next pass's runs are 2 * width
-//   nodes long but for the last, so their first nodes are the outputs whose index in the pass is
-//   a multiple of 2 * width, and keep naming their run's last node;
-// - once those runs are at least skip_distance long, the tail of each points at the head of the
-//   run two further on instead, the next one the merge takes from the same side of a pair:
-//   the head of the run it pairs with is then asked for a whole pair ahead;
-// - each node the merge reaches has its skip link's target requested, and, a few nodes later,
-//   that target's successor, which covers the nodes that start runs and so have no skip link
-//   pointing at them;
-// - the first pass has only the list's own links; a walker from the back follows the prev
+// - the next pass takes nodes from two streams at once: its even runs one after another, and its
+//   odd runs. Every node that does not start a run of the next pass holds, in its spare prev
+//   link, a skip link to the node skip_distance further on in its stream;
+// - a trailer follows this pass's output and keeps each stream's last skip_distance nodes, so
+//   it writes each skip link as soon as the node it names is placed;
+// - each node the merge reaches has its skip link's target requested. While runs are short,
+//   many nodes have no skip link to them, as a run's first node holds its note instead; so the
+//   successor of each target is requested too, a few nodes later, when the target has arrived;
+// - the first pass has only the list's own links: a walker from the back follows the prev
 //   links, a second chain of misses beside the merge's, and turns them into skip links until it
-//   meets the merge.
+//   nears the merge.
 // A skip link that is stale or missing still names some node of the list, so it can only cost a
 // wasted request; the order and the predicate calls never depend on one.
 class string_list::merge_pass {
  public:
+  // Asks for both cache lines a node at `position` may span: its links and its word's inline
+  // buffer often lie in different ones. In whole numbers, as the sentinel is no whole node.
+  static void prefetch_node([[maybe_unused]] const link* position) noexcept {
+#if defined(__GNUC__)
+    const auto first_byte = reinterpret_cast<std::uintptr_t>(position);
+    __builtin_prefetch(reinterpret_cast<const void*>(first_byte));
+    __builtin_prefetch(reinterpret_cast<const void*>(first_byte + sizeof(node) - 1));
+#endif
+  }
+
   merge_pass(link* sentinel, std::size_t count, std::size_t width, word_predicate pred) noexcept
       : sentinel_(sentinel),
-        count_(count),
         width_(width),
         pred_(pred),
         skip_links_(count >= fewest_words_for_skip_links),
-        lead_(sentinel),
-        trail_(sentinel),
-        back_walker_(skip_links_ && width == 1 ? sentinel->prev : nullptr) {
+        back_walker_(sentinel->prev),
+        // Two steps for each pair the merge takes: they end 2 * back_walker_trail_.size() apart.
+        back_walker_steps_left_(skip_links_ && width == 1 ? count / 2 - back_walker_trail_.size()
+                                                          : 0) {
+    trail_.fill(sentinel);
     recent_targets_.fill(sentinel);
+    back_walker_trail_.fill(sentinel);
   }
 
   void run() {
@@ -103,16 +90,22 @@ class string_list::merge_pass {
         return;
       }
       link* const last2 = width_ == 1 ? first2 : first2->prev;
-      link* const after_pair = last2->next;
+      step_back_walker();
       link* const merged_last = merge_adjacent_runs(before_pair, last1, last2);
       follow_output_to(merged_last);
       before_pair->next->prev = merged_last;
       before_pair = merged_last;
-      first1 = after_pair;
+      first1 = merged_last->next;
     }
   }
 
  private:
+  // Prefetching only pays once a list outgrows the caches; below this many words the
+  // bookkeeping for it would cost more than it saves.
+  static constexpr std::size_t fewest_words_for_skip_links = std::size_t{1} << 14;
+  // How far ahead a skip link reaches, counted along the nodes the merge takes from one side.
+  static constexpr std::size_t skip_distance = 64;
+
   // Merges the run that follows `before` and ends at `last1` with the run that follows it and
   // ends at `last2`; returns the merged run's last node. The nodes of the first run not yet
   // passed are always first1 to last1: a move takes nodes from behind last1, a pass takes first1
@@ -141,7 +134,6 @@ class string_list::merge_pass {
           return last1;  // The second run is used up; the rest of the first is in place.
         }
         before = back;
-        follow_output_to(before);
       }
       // The incumbent stands: pass it.
       if (first1 == last1) {
@@ -154,110 +146,73 @@ class string_list::merge_pass {
     }
   }
 
-  // Requests what the merge will reach next, from the node it has just reached.
+  // Requests what the merge will reach later, from the node it has just reached.
   void look_ahead(const link* reached) noexcept {
     if (!skip_links_) {
       return;
     }
-    step_back_walker();
     const link* const target = reached->prev;
-    prefetch_node(target, sizeof(node));
-    // The target requested recent_targets_.size() nodes ago has had time to arrive.
-    const link*& earlier_target = recent_targets_[reached_count_++ % recent_targets_.size()];
-    prefetch_node(earlier_target->next, sizeof(node));
-    earlier_target = target;
+    prefetch_node(target);
+    if (width_ < skip_distance) {
+      // The target requested recent_targets_.size() nodes ago has had time to arrive.
+      const std::size_t slot = reached_count_++ % recent_targets_.size();
+      prefetch_node(std::exchange(recent_targets_[slot], target)->next);
+    }
   }
 
-  // Moves the trailer's lead along the output up to `placed`, whose place is final, pointing at
-  // each node it reaches the skip link that falls due.
+  // Moves the trailer along the output up to `placed`, whose place is final.
   void follow_output_to(const link* placed) noexcept {
     if (!skip_links_) {
       return;
     }
-    while (lead_ != placed) {
-      lead_ = lead_->next;
-      if (link* const source = skip_link_source()) {
-        source->prev = lead_;
-      }
+    // Locals, as a link written through a node pointer could, for all the compiler knows, be
+    // one of this object's own.
+    link* lead = lead_;
+    std::size_t index = output_count_;
+    const std::size_t next_run_mask = 2 * width_ - 1;
+    // Set in the index of an output node in an odd run. Shorter runs alternate every few nodes,
+    // and then the bit that alternates every skip_distance nodes makes the two halves of trail_ one
+    // ring, which holds the same node: skip_distance before in the stream, twice that in output.
+    const std::size_t stream_bit = std::max(2 * width_, skip_distance);
+    while (lead != placed) {
+      lead = lead->next;
+      // The slot of the lead's stream that holds the node skip_distance before it there.
+      link*& slot = trail_[index % skip_distance + ((index & stream_bit) != 0 ? skip_distance : 0)];
+      // A run's first node keeps its note of the run's last node.
+      ((index & next_run_mask) != 0 ? slot : sentinel_)->prev = lead;
+      slot = lead;
+      ++index;
     }
+    lead_ = lead;
+    output_count_ = index;
   }
 
-  // Counts the lead as the next output node and returns the node whose skip link must point at
-  // it, or nullptr.
-  link* skip_link_source() noexcept {
-    const std::size_t run_width = 2 * width_;  // Of the next pass's runs.
-    const std::size_t lead_index = output_count_++;
-    const std::size_t lead_offset = lead_index & (run_width - 1);
-    const bool odd_run = (lead_index & run_width) != 0;
-    if (lead_index >= skip_distance) {
-      trail_ = trail_->next;  // skip_distance output nodes behind the lead.
-    }
-    link* source = nullptr;
-    if (run_width < skip_distance || lead_offset >= skip_distance) {
-      const bool trail_starts_run = ((lead_index - skip_distance) & (run_width - 1)) == 0;
-      source = lead_index >= skip_distance && !trail_starts_run ? trail_ : nullptr;
-    } else {
-      source = tail_source(lead_offset, run_width, odd_run);
-    }
-    if (run_width >= skip_distance && lead_offset == run_width - skip_distance) {
-      tail_starts_[odd_run] = lead_;
-    }
-    return source;
-  }
-
-  // The lead is at the head of a run at least skip_distance long: its skip link comes from the
-  // tail of the run two before on the same side, which started run_width - skip_distance nodes
-  // into that run.
-  link* tail_source(std::size_t lead_offset, std::size_t run_width, bool odd_run) noexcept {
-    if (lead_offset == 0) {
-      tail_ = tail_starts_[odd_run];
-    }
-    link* const source = tail_;
-    if (source != nullptr) {
-      tail_ = tail_->next;
-    }
-    const bool source_starts_run = run_width == skip_distance && lead_offset == 0;
-    return source_starts_run ? nullptr : source;
-  }
-
-  // First pass only: one step of the walker from the back, while it is clear of the merge. It
-  // reads each node's prev link before it replaces it with a skip link to a node it met
-  // back_walker_trail_.size() steps before.
+  // First pass only: a step of the walker from the back for each node of a pair, until it nears
+  // the merge. It reads each node's prev link before it replaces it with a skip link to the node
+  // it met back_walker_trail_.size() steps before.
   void step_back_walker() noexcept {
-    if (back_walker_ == nullptr) {
-      return;
+    for (int step = 0; step < 2 && back_walker_steps_left_ > 0; ++step) {
+      link* const reached = std::exchange(back_walker_, back_walker_->prev);
+      const std::size_t slot = --back_walker_steps_left_ % back_walker_trail_.size();
+      reached->prev = std::exchange(back_walker_trail_[slot], reached);
     }
-    if (back_walker_steps_ + output_count_ + 2 * back_walker_trail_.size() >= count_) {
-      back_walker_ = nullptr;  // It has met the merge.
-      return;
-    }
-    link* const reached = back_walker_;
-    back_walker_ = reached->prev;
-    link*& met_before = back_walker_trail_[back_walker_steps_++ % back_walker_trail_.size()];
-    if (met_before != nullptr) {
-      reached->prev = met_before;
-    }
-    met_before = reached;
   }
 
-  link* const sentinel_;
-  const std::size_t count_;
+  link* const sentinel_;  // Also takes the skip links no node keeps.
   const std::size_t width_;
   const word_predicate pred_;
   const bool skip_links_;
 
-  link* lead_;                          // The last output node the trailer has counted.
-  link* trail_;                         // The output node skip_distance behind the lead.
-  link* tail_ = nullptr;                // In the tail of the run two before the lead's.
-  std::array<link*, 2> tail_starts_{};  // Where the last even and odd runs' tails start.
-  std::size_t output_count_ = 0;
+  link* lead_ = sentinel_;                      // The last output node the trailer has reached.
+  std::size_t output_count_ = 0;                // How many output nodes the trailer has reached.
+  std::array<link*, 2 * skip_distance> trail_;  // The last output nodes of each stream.
 
   std::array<const link*, 16> recent_targets_;
   std::size_t reached_count_ = 0;
 
+  std::array<link*, 32> back_walker_trail_;
   link* back_walker_;
-  std::array<link*, 32> back_walker_trail_{};
-  std::size_t back_walker_steps_ = 0;
+  std::size_t back_walker_steps_left_;
 };
 
 // Gives every node its prev link back from the next links, in one walk.
@@ -266,7 +221,7 @@ void string_list::restore_prev_links() noexcept {
   do {
     link* const position = previous->next;
     // The last pass left skip links along the final order too.
-    prefetch_node(position->prev, sizeof(node));
+    merge_pass::prefetch_node(position->prev);
     position->prev = previous;
     previous = position;
   } while (previous != &sentinel_);
@@ -276,24 +231,18 @@ void string_list::restore_prev_links() noexcept {
 // than rebuilding them all once, so while the sort runs:
 // - the next links alone hold the order, and always close the ring through the sentinel;
 // - the list is a row of adjacent runs, each ordered by pred; the prev link of a run's first
-//   node names the run's last node, so each pass finds every pair of runs without walking, and
-//   every other prev link is stale;
+//   node names the run's last node, so each pass finds every pair of runs without walking; every
+//   other prev link is spare (see merge_pass for what long lists keep in them);
 // - a pass merges neighbouring runs, front to back, into runs of twice the width; nodes are only
 //   relinked, so a node keeps its word and `count_` never changes;
-// - every prev link is rebuilt from the next links when the sort ends, and also before an
-//   exception from pred leaves it.
+// - every prev link is rebuilt from the next links when the sort ends, also when pred throws.
 void string_list::run_merge_sort(word_predicate pred) {
-  if (count_ < 2) {
-    return;  // Vacuously sorted.
+  struct prev_links_restorer {
+    string_list& list;
+    ~prev_links_restorer() { list.restore_prev_links(); }
+  } const restorer{*this};
+  // While there is more than one run, the first ends before the sentinel.
+  for (std::size_t width = 1; count_ > width; width *= 2) {
+    merge_pass(&sentinel_, count_, width, pred).run();
   }
-  try {
-    // More than one run: the first ends before the sentinel.
-    for (std::size_t width = 1; count_ > width; width *= 2) {
-      merge_pass(&sentinel_, count_, width, pred).run();
-    }
-  } catch (...) {
-    restore_prev_links();
-    throw;
-  }
-  restore_prev_links();
 }

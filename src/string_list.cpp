@@ -69,14 +69,18 @@ class string_list::merge_pass {
       : sentinel_(sentinel),
         width_(width),
         pred_(pred),
-        skip_links_(count >= fewest_words_for_skip_links),
-        back_walker_(sentinel->prev),
-        // Two steps for each pair the merge takes: they end 2 * back_walker_trail_.size() apart.
-        back_walker_steps_left_(skip_links_ && width == 1 ? count / 2 - back_walker_trail_.size()
-                                                          : 0) {
+        skip_links_(count >= fewest_words_for_skip_links) {
+    if (!skip_links_) {
+      return;  // Nothing else is read; a short list is sorted in less time than it takes to fill.
+    }
     trail_.fill(sentinel);
     recent_targets_.fill(sentinel);
     back_walker_trail_.fill(sentinel);
+    if (width == 1) {
+      back_walker_ = sentinel->prev;
+      // Two steps for each pair the merge takes: they end 2 * back_walker_trail_.size() apart.
+      back_walker_steps_left_ = count / 2 - back_walker_trail_.size();
+    }
   }
 
   void run() {
@@ -211,8 +215,8 @@ class string_list::merge_pass {
   std::size_t reached_count_ = 0;
 
   std::array<link*, 32> back_walker_trail_;
-  link* back_walker_;
-  std::size_t back_walker_steps_left_;
+  link* back_walker_ = nullptr;
+  std::size_t back_walker_steps_left_ = 0;
 };
 
 // Gives every node its prev link back from the next links, in one walk.

@@ -169,26 +169,22 @@ class string_list::merge_pass {
     if (!skip_links_) {
       return;
     }
-    // Locals, as a link written through a node pointer could, for all the compiler knows, be
-    // one of this object's own.
-    link* lead = lead_;
-    std::size_t index = output_count_;
-    const std::size_t next_run_mask = 2 * width_ - 1;
     // Set in the index of an output node in an odd run. Shorter runs alternate every few nodes,
     // and then the bit that alternates every skip_distance nodes makes the two halves of trail_ one
     // ring, which holds the same node: skip_distance before in the stream, twice that in output.
     const std::size_t stream_bit = std::max(2 * width_, skip_distance);
-    while (lead != placed) {
-      lead = lead->next;
+    while (lead_ != placed) {
+      lead_ = lead_->next;
       // The slot of the lead's stream that holds the node skip_distance before it there.
-      link*& slot = trail_[index % skip_distance + ((index & stream_bit) != 0 ? skip_distance : 0)];
-      // A run's first node keeps its note of the run's last node.
-      ((index & next_run_mask) != 0 ? slot : sentinel_)->prev = lead;
-      slot = lead;
-      ++index;
+      link*& slot = trail_[output_count_ % skip_distance +
+                           ((output_count_ & stream_bit) != 0 ? skip_distance : 0)];
+      // Where the lead starts a run, the slot holds a run's first node if runs are no longer
+      // than skip_distance: its note is written already, so it is left alone. A longer run's
+      // first node takes a skip link here while its merge runs, and its note when the merge ends.
+      ((output_count_ & (2 * width_ - 1)) != 0 ? slot : sentinel_)->prev = lead_;
+      slot = lead_;
+      ++output_count_;
     }
-    lead_ = lead;
-    output_count_ = index;
   }
 
   // First pass only: a step of the walker from the back for each node of a pair, until it nears

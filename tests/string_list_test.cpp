@@ -25,12 +25,27 @@ using words = std::vector<std::string>;
 // key only, so words with the same key are equal but still tell apart where they ended up.
 char key_of(const std::string& word) { return word.at(0); }
 
-// Every predicate call of a sort, as (first argument, second argument).
+// Every predicate call of a sort, as (first argument, second argument). Lists too long to log
+// every call set digest_calls_only, and then keep just a count and a running digest of the calls'
+// arguments, in order.
 std::vector<std::pair<std::string, std::string>> call_log;
+bool digest_calls_only = false;
+std::uint64_t call_digest;
+std::uint64_t call_count;
 
-bool record_call(const std::string& a, const std::string& b) {
-  call_log.emplace_back(a, b);
-  return true;
+void record_call(const std::string& a, const std::string& b) {
+  if (!digest_calls_only) {
+    call_log.emplace_back(a, b);
+    return;
+  }
+  constexpr std::uint64_t prime = 1099511628211u;
+  for (const std::string* word : {&a, &b}) {
+    for (const char c : *word) {
+      call_digest = (call_digest ^ static_cast<unsigned char>(c)) * prime;
+    }
+    call_digest = (call_digest ^ 0x100u) * prime;  // Ends the word.
+  }
+  ++call_count;
 }
 
 bool key_less(const std::string& a, const std::string& b) {
@@ -47,36 +62,6 @@ bool key_greater_equal(const std::string& a, const std::string& b) {
 std::minstd_rand coin;
 bool coin_toss(const std::string& a, const std::string& b) {
   record_call(a, b);
-  return coin() % 2 == 0;
-}
-
-// For lists too long to log every call: a running digest of the calls' arguments, in order.
-std::uint64_t call_digest;
-std::uint64_t call_count;
-
-void digest_call(const std::string& a, const std::string& b) {
-  constexpr std::uint64_t prime = 1099511628211u;
-  for (const std::string* word : {&a, &b}) {
-    for (const char c : *word) {
-      call_digest = (call_digest ^ static_cast<unsigned char>(c)) * prime;
-    }
-    call_digest = (call_digest ^ 0x100u) * prime;  // Ends the word.
-  }
-  ++call_count;
-}
-
-bool key_less_digested(const std::string& a, const std::string& b) {
-  digest_call(a, b);
-  return key_of(a) < key_of(b);
-}
-
-bool key_greater_equal_digested(const std::string& a, const std::string& b) {
-  digest_call(a, b);
-  return key_of(a) >= key_of(b);
-}
-
-bool coin_toss_digested(const std::string& a, const std::string& b) {
-  digest_call(a, b);
   return coin() % 2 == 0;
 }
 
@@ -286,9 +271,7 @@ void PrintTo(const named_predicate& predicate, std::ostream* out) { *out << pred
 class RunMergeSortCalls : public testing::TestWithParam<named_predicate> {};
 
 // Every length from 0 to 70 and some longer ones, with and without a power of two, on random
-// keys: the list must make exactly the model's calls and end in the model's order. The longest
-// lists have thousands of runs in their first passes, which the sort cannot note down and has
-// to find by walking.
+// keys: the list must make exactly the model's calls and end in the model's order.
 TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
   const word_predicate pred = GetParam().pred;
   std::vector<std::size_t> lengths(71);
@@ -331,9 +314,12 @@ INSTANTIATE_TEST_SUITE_P(Predicates, RunMergeSortCalls,
 // than the distance they reach: the same calls, by digest, and the same order as the model.
 // 16383 words sort without skip links, 16384 and 20001 with them.
 TEST(RunMergeSort, MakesTheSameCallsOnListsLongEnoughToLookAhead) {
-  const named_predicate predicates[] = {{"strict", key_less_digested},
-                                        {"non_strict", key_greater_equal_digested},
-                                        {"inconsistent", coin_toss_digested}};
+  const named_predicate predicates[] = {
+      {"strict", key_less}, {"non_strict", key_greater_equal}, {"inconsistent", coin_toss}};
+  struct digesting {
+    digesting() { digest_calls_only = true; }
+    ~digesting() { digest_calls_only = false; }
+  } const only_digests;
   for (const std::size_t length : {std::size_t{16383}, std::size_t{16384}, std::size_t{20001}}) {
     const words input = random_words(length, 5);
     for (const named_predicate& predicate : predicates) {

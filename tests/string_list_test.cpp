@@ -477,10 +477,8 @@ TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
     ASSERT_EQ(contents, sorted);
     expect_ring_intact(list);
     list.run_merge_sort(ascending);
-    words expected_order = contents_of(list);
-    EXPECT_TRUE(std::is_sorted(
-        expected_order.begin(), expected_order.end(),
-        [](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); }));
+    const words resorted = contents_of(list);
+    EXPECT_TRUE(std::is_sorted(resorted.begin(), resorted.end(), ascending));
   }
 }
 

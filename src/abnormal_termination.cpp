@@ -15,8 +15,9 @@ namespace {
 // each line feed into CR LF and so double the carriage returns.
 constexpr char abnormal_termination_message[] = "\r\nAbnormal program termination\r\n";
 
-// Allocates nothing: it also runs when memory is exhausted.
-void end_abnormally() noexcept {
+// Flushes what standard output holds, as the runtime would, then writes the message. Allocates
+// nothing: it also runs when memory is exhausted.
+void write_abnormal_termination_message() noexcept {
   std::fflush(stdout);
   std::fflush(stderr);
 #ifdef _WIN32
@@ -31,7 +32,7 @@ void end_abnormally() noexcept {
 // ends the same way; only the list is left for the operating system to reclaim, since there is
 // no stack to unwind.
 [[noreturn]] void terminate_abnormally() noexcept {
-  end_abnormally();
+  write_abnormal_termination_message();
   std::_Exit(abnormal_termination_status);
 }
 
@@ -44,7 +45,7 @@ int run_or_terminate_abnormally(int (*program)()) noexcept {
   } catch (...) {
     // Catching here is what unwinds the stack; an exception with no handler at all may end the
     // process without releasing anything.
-    end_abnormally();
+    write_abnormal_termination_message();
     return abnormal_termination_status;
   }
 }

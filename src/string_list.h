@@ -91,7 +91,10 @@ class string_list {
 
  private:
   // The sort's parts; see string_list.cpp.
-  class merge_pass;
+  class look_ahead;  // Speed only: string_list_look_ahead.h.
+  void merge_pass(std::size_t width, word_predicate pred);
+  static link* merge_adjacent_runs(link* before, link* last1, link* last2, word_predicate pred,
+                                   look_ahead& ahead);
   static void move_before(link* before_position, link* before_first, link* back) noexcept;
   void restore_prev_links() noexcept;
   static const std::string& word_at(const link* position) noexcept {

@@ -2,20 +2,24 @@
 # Runs the word_sort program as a user would and checks the bytes it leaves on standard output
 # and standard error, and its exit status.
 #
+# Every expectation comes from the caller (tests/CMakeLists.txt), which knows the target.
+#
 # usage: check_word_sort.sh CASE [--report FILE] [--status N] [--stderr FORMAT]
-#                           [--require-abnormal-termination] -- COMMAND...
+#                           [--allocations N] [--require-abnormal-termination] -- COMMAND...
 #   CASE             which run to check (see the case statement below)
-#   --report FILE    the exact report bytes expected on standard output
-#   --status N       the exit status expected (write error cases)
-#   --stderr FORMAT  printf format of the exact bytes expected on standard error (write error
-#                    cases; empty for none)
+#   --report FILE    the exact report bytes expected on standard output of a run that succeeds
+#   --status N       the exit status expected of a run that fails
+#   --stderr FORMAT  printf format of the exact bytes expected on standard error of a run that
+#                    fails (empty for none)
+#   --allocations N  how many allocations a whole run makes
 #   --require-abnormal-termination
-#                    some real memory limit must end the run as abnormal termination
+#                    some real memory limit must end a run as abnormal termination: with
+#                    --status and --stderr
 #   COMMAND...       how to start the program (an emulator or a checker may come first)
 set -u
 
 usage() {
-  echo "usage: $0 CASE [--report FILE] [--status N] [--stderr FORMAT]" \
+  echo "usage: $0 CASE [--report FILE] [--status N] [--stderr FORMAT] [--allocations N]" \
     "[--require-abnormal-termination] -- COMMAND..." >&2
   exit 2
 }
@@ -23,7 +27,8 @@ usage() {
 [[ $# -gt 0 ]] || usage
 case_name=$1
 shift
-expected_report="" expected_status="" expected_stderr="" require_abnormal_termination=no
+expected_report="" expected_status="" expected_stderr="" expected_allocations=""
+require_abnormal_termination=no
 while [[ $# -gt 0 && $1 != -- ]]; do
   if [[ $1 == --require-abnormal-termination ]]; then
     require_abnormal_termination=yes
@@ -35,6 +40,7 @@ while [[ $# -gt 0 && $1 != -- ]]; do
   --report) expected_report=$2 ;;
   --status) expected_status=$2 ;;
   --stderr) expected_stderr=$2 ;;
+  --allocations) expected_allocations=$2 ;;
   *) usage ;;
   esac
   shift 2
@@ -70,15 +76,14 @@ expect_report() { # LABEL: the last run printed the report, wrote no error and e
   expect_bytes "$work/out" "$expected_report" "$1"
   expect_empty "$work/err" "$1: standard error"
 }
-expect_abnormal_termination() { # LABEL: the last run's output, once it has ended with status 3
-  printf '\r\nAbnormal program termination\r\n' >"$work/abnormal"
-  expect_empty "$work/out" "$1: standard output"
-  expect_bytes "$work/err" "$work/abnormal" "$1: standard error"
-}
-expect_write_error() { # LABEL: the last run failed as a failed write of the report must
+expect_failure() { # LABEL: the last run failed with the expected status and standard error
   printf "$expected_stderr" >"$work/expected_stderr"
   expect_status "$status" "$expected_status" "$1"
   expect_bytes "$work/err" "$work/expected_stderr" "$1: standard error"
+}
+expect_failure_before_report() { # LABEL: as expect_failure, with nothing on standard output
+  expect_failure "$1"
+  expect_empty "$work/out" "$1: standard output"
 }
 
 # Runs COMMAND with standard output into a pipe whose reader has gone before the first write,
@@ -146,30 +151,28 @@ report_in_one_write)
 write_error_full_device)
   "$@" >/dev/full 2>"$work/err" </dev/null
   status=$?
-  expect_write_error "standard output to /dev/full"
+  expect_failure "standard output to /dev/full"
   ;;
 write_error_closed_stdout)
   "$@" >&- 2>"$work/err" </dev/null
   status=$?
-  expect_write_error "standard output closed"
+  expect_failure "standard output closed"
   ;;
 write_error_broken_pipe)
   # SIGPIPE is set back to its default action in case whoever started the tests ignores it.
   run_into_pipe_without_reader --default-signal=PIPE "$@"
-  expect_write_error "standard output to a pipe with no reader"
+  expect_failure "standard output to a pipe with no reader"
   ;;
-write_error_signals_ignored)
-  # SIGPIPE and SIGXFSZ keep their default action, which ends the run; a caller that ignores
-  # them gets the write error instead. Standard error goes through a pipe, since the file size
-  # limit would stop it too.
+write_error_pipe_signal_ignored)
   run_into_pipe_without_reader --ignore-signal=PIPE "$@"
-  expected_stderr="word_sort: write error: Broken pipe\n"
-  expect_write_error "a pipe with no reader, SIGPIPE ignored"
+  expect_failure "a pipe with no reader, SIGPIPE ignored"
+  ;;
+write_error_file_size_signal_ignored)
+  # Standard error goes through a pipe, since the file size limit would stop it too.
   (ulimit -f 0 && exec env --ignore-signal=XFSZ "$@") 2>&1 >"$work/out" </dev/null |
     cat >"$work/err"
   status=${PIPESTATUS[0]}
-  expected_stderr="word_sort: write error: File too large\n"
-  expect_write_error "a file size limit of 0, SIGXFSZ ignored"
+  expect_failure "a file size limit of 0, SIGXFSZ ignored"
   ;;
 real_memory_limits)
   # Runs the program under real address-space limits (ulimit -v, in KiB) up to the smallest one
@@ -177,7 +180,7 @@ real_memory_limits)
   # loader or the C library's start-up fails before any of the program's code runs. A little
   # higher, appending a word runs out of memory, at times with too little left for the runtime to
   # create the exception. Every run that starts must end with the report or as abnormal
-  # termination, never in an abort.
+  # termination (--status and --stderr), never in an abort.
   run_limited() { # KIB: runs the program under that limit and sets status
     # The braces take the shell's own report of a process that a signal ended.
     { (ulimit -v "$1" && exec "${program[@]}") >"$work/out" 2>"$work/err" </dev/null; } 2>/dev/null
@@ -201,8 +204,8 @@ real_memory_limits)
     label="under $limit KiB"
     case $status in
     0) expect_report "$label" ;;
-    3)
-      expect_abnormal_termination "$label"
+    "$expected_status")
+      expect_failure_before_report "$label"
       abnormal_runs=$((abnormal_runs + 1))
       ;;
     134) fail "$label: aborted: $(head -c 200 "$work/err")" ;;
@@ -211,7 +214,7 @@ real_memory_limits)
       [[ -z $started ]] || fail "$label: status $status, though runs started under $started KiB"
       ;;
     esac
-    [[ -n $started ]] || { [[ $status == 0 || $status == 3 ]] && started=$limit; }
+    [[ -n $started ]] || { [[ $status == 0 || $status == "$expected_status" ]] && started=$limit; }
   done
   echo "the report from $high KiB on; $abnormal_runs abnormal terminations below that"
   if [[ $require_abnormal_termination == yes ]] && ((abnormal_runs == 0)); then
@@ -220,15 +223,15 @@ real_memory_limits)
   ;;
 allocation_failures)
   # Fails the 1st allocation of a run, then the 2nd, and so on until a run completes. Every
-  # failed run must end abnormally having written no report and leaked nothing.
+  # failed run must end abnormally (--status and --stderr) having written no report and leaked
+  # nothing.
   failing=1
   while :; do
     WORD_SORT_FAIL_ALLOCATION=$failing "$@" >"$work/out" 2>"$work/err" </dev/null
     status=$?
     [[ $status == 0 ]] && break
     label="allocation $failing failed"
-    expect_status "$status" 3 "$label"
-    expect_abnormal_termination "$label"
+    expect_failure_before_report "$label"
     failing=$((failing + 1))
     if ((failing > 100)); then
       fail "still failing after 100 allocations"
@@ -236,8 +239,9 @@ allocation_failures)
     fi
   done
   expect_report "with no failed allocation"
-  # One allocation per built-in word and none anywhere else: failing the 10th hits nothing.
-  [[ $failing == 10 ]] || fail "the first run to complete failed allocation $failing, expected 10"
+  # Failing the allocation after the last one a run makes hits nothing.
+  [[ $failing == $((expected_allocations + 1)) ]] ||
+    fail "the first run to complete failed allocation $failing, expected $((expected_allocations + 1))"
   ;;
 *)
   echo "unknown case: $case_name" >&2

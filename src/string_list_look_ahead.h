@@ -120,13 +120,15 @@ class string_list::look_ahead {
 
  private:
   // Below this many words the list stays in the second-level cache, where looking ahead costs
-  // more than it saves.
+  // more than it saves: on at 10,000 words, it measured 5% slower fresh and no faster scattered.
   static constexpr std::size_t fewest_words_for_skip_links = std::size_t{1} << 14;
   // How far ahead a skip link reaches in its stream. 32 and 128 measured slower.
   static constexpr std::size_t skip_distance = 64;
-  // How many reaches later a target's successor is requested.
+  // How many reaches later a target's successor is requested. 8 and 32 measured the same, within
+  // 3% at 1,000,000 words.
   static constexpr std::size_t successor_delay = 16;
-  // How far ahead of the back walker its skip links reach.
+  // How far ahead of the back walker its skip links reach. 16 and 64 measured the same, within
+  // 3% at 1,000,000 words.
   static constexpr std::size_t back_walker_window_size = 32;
   static_assert(fewest_words_for_skip_links / 2 > back_walker_window_size,
                 "the back walker's step count would wrap on the shortest list that looks ahead");

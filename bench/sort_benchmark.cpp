@@ -1,7 +1,7 @@
 // Sorts N random words with less_nocase three ways: string_list::run_merge_sort,
 // std::list<std::string>::sort and std::stable_sort over a vector of pointers; the two lists
-// both as appended and scattered (see `layout`). Each timed sort gets a freshly built
-// container; only the sort itself is timed.
+// both as appended and scattered (see `layout`). Also releases each kind of list once it is
+// sorted. Each timed operation gets a freshly built container; only the operation is timed.
 //
 // Heap fairness: where a list's nodes lie decides much of a list sort's time, and a list built
 // from memory that an earlier, sorted list freed is scattered across the heap. So every timed
@@ -17,26 +17,20 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "random_words.h"
 #include "string_list.h"
 #include "word_order.h"
 
 namespace {
 
-std::vector<std::string> random_words(std::size_t count) {
-  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
-  std::mt19937 random(20261213);
-  std::uniform_int_distribution<std::size_t> length(3, 12);
-  std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
+std::vector<std::string> random_word_list(std::size_t count) {
+  random_words source;
   std::vector<std::string> words(count);
   for (std::string& word : words) {
-    word.resize(length(random));
-    for (char& c : word) {
-      c = letters[letter(random)];
-    }
+    word = source.next();
   }
   return words;
 }
@@ -52,27 +46,27 @@ void keep_until_exit(std::shared_ptr<void> kept) {
   graveyard.push_back(std::move(kept));
 }
 
-// Reports the time of one call of `sort` on a container that `build` has just made for it,
+// Reports the time of one call of `operation` on a container that `build` has just made for it,
 // outside the timed region.
-template <typename Build, typename Sort>
-void time_sorts(benchmark::State& state, Build build, Sort sort) {
+template <typename Build, typename Operation>
+void time_operation(benchmark::State& state, Build build, Operation operation) {
   const auto count = static_cast<std::size_t>(state.range(0));
   const std::size_t batch = std::max<std::size_t>(1, words_per_iteration / count);
-  const std::vector<std::string> words = random_words(count);
+  const std::vector<std::string> words = random_word_list(count);
   for (auto _ : state) {
     std::vector<decltype(build(words))> containers;
     containers.reserve(batch);
-    std::chrono::steady_clock::duration sorting{};
+    std::chrono::steady_clock::duration operating{};
     for (std::size_t i = 0; i < batch; ++i) {
       containers.push_back(build(words));
       const auto start = std::chrono::steady_clock::now();
-      sort(containers.back());
-      sorting += std::chrono::steady_clock::now() - start;
+      operation(containers.back());
+      operating += std::chrono::steady_clock::now() - start;
     }
     benchmark::DoNotOptimize(containers.data());
     benchmark::ClobberMemory();
     keep_until_exit(std::make_shared<decltype(containers)>(std::move(containers)));
-    state.SetIterationTime(std::chrono::duration<double>(sorting).count() /
+    state.SetIterationTime(std::chrono::duration<double>(operating).count() /
                            static_cast<double>(batch));
   }
   state.SetComplexityN(state.range(0));
@@ -111,20 +105,45 @@ std::list<std::string> build_std_list(const std::vector<std::string>& words, lay
 
 template <layout nodes>
 void string_list_run_merge_sort(benchmark::State& state) {
-  time_sorts(
+  time_operation(
       state, [](const std::vector<std::string>& words) { return build_string_list(words, nodes); },
       [](auto& list) { list->run_merge_sort(less_nocase); });
 }
 
 template <layout nodes>
 void std_list_sort(benchmark::State& state) {
-  time_sorts(
+  time_operation(
       state, [](const std::vector<std::string>& words) { return build_std_list(words, nodes); },
       [](auto& list) { list.sort(less_nocase); });
 }
 
+// Releasing a list sorted by less_nocase, whose links no longer follow memory.
+template <layout nodes>
+void string_list_release(benchmark::State& state) {
+  time_operation(
+      state,
+      [](const std::vector<std::string>& words) {
+        auto list = build_string_list(words, nodes);
+        list->run_merge_sort(less_nocase);
+        return list;
+      },
+      [](auto& list) { list.reset(); });
+}
+
+template <layout nodes>
+void std_list_release(benchmark::State& state) {
+  time_operation(
+      state,
+      [](const std::vector<std::string>& words) {
+        auto list = std::make_unique<std::list<std::string>>(build_std_list(words, nodes));
+        list->sort(less_nocase);
+        return list;
+      },
+      [](auto& list) { list.reset(); });
+}
+
 void std_stable_sort_of_pointers(benchmark::State& state) {
-  time_sorts(
+  time_operation(
       state,
       [](const std::vector<std::string>& words) {
         std::vector<const std::string*> pointers;
@@ -163,5 +182,13 @@ BENCHMARK(string_list_run_merge_sort<layout::scattered>)
     ->Apply(word_counts);
 BENCHMARK(std_list_sort<layout::scattered>)->Name("std_list_sort_scattered")->Apply(word_counts);
 BENCHMARK(std_stable_sort_of_pointers)->Apply(word_counts);
+BENCHMARK(string_list_release<layout::fresh>)->Name("string_list_release")->Apply(word_counts);
+BENCHMARK(std_list_release<layout::fresh>)->Name("std_list_release")->Apply(word_counts);
+BENCHMARK(string_list_release<layout::scattered>)
+    ->Name("string_list_release_scattered")
+    ->Apply(word_counts);
+BENCHMARK(std_list_release<layout::scattered>)
+    ->Name("std_list_release_scattered")
+    ->Apply(word_counts);
 
 BENCHMARK_MAIN();

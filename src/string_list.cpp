@@ -1,21 +1,16 @@
 #include "string_list.h"
 
+#include <utility>
+
 #include "string_list_look_ahead.h"
 
 string_list::string_list() noexcept : sentinel_{&sentinel_, &sentinel_} {}
 
-string_list::~string_list() {
-  link* position = sentinel_.next;
-  while (position != &sentinel_) {
-    link* const next = position->next;
-    delete static_cast<node*>(position);
-    position = next;
-  }
-}
-
 void string_list::push_back(const std::string& word) {
-  // Allocate and copy before touching any link, so a failure leaves the list as it was.
-  node* const appended = new node{{&sentinel_, sentinel_.prev}, word};
+  // The steps that can throw come first, and change nothing the list keeps: copying the word,
+  // then taking a slot for its node, which may need a new block. Nothing after them can fail.
+  std::string copy = word;
+  node* const appended = nodes_.emplace_back(link{&sentinel_, sentinel_.prev}, std::move(copy));
   sentinel_.prev->next = appended;
   sentinel_.prev = appended;
   ++count_;

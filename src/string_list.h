@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "node_blocks.h"
+
 /// An ordering predicate: true when `first` must stand before `second`. Both words are lent by
 /// reference for the duration of the call and must not be changed.
 using word_predicate = bool (*)(const std::string& first, const std::string& second);
@@ -67,8 +69,8 @@ class string_list {
 
   /// An empty list: the sentinel alone, linked to itself.
   string_list() noexcept;
-  /// Releases every node and its word.
-  ~string_list();
+  /// Releases every node and its word (see node_blocks).
+  ~string_list() = default;
   string_list(const string_list&) = delete;
   string_list& operator=(const string_list&) = delete;
 
@@ -103,6 +105,7 @@ class string_list {
 
   link sentinel_;
   std::size_t count_ = 0;
+  node_blocks<node> nodes_;  // Every node of the ring but the sentinel.
 };
 
 #endif  // WORD_SORT_STRING_LIST_H

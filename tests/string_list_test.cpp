@@ -168,28 +168,100 @@ TEST(StringList, KeepsItsOwnCopyOfEachWord) {
   EXPECT_EQ(*list.begin(), "a word longer than any small-string buffer holds");
 }
 
-TEST(StringList, ReleasesEveryNodeAndWord) {
-  const std::size_t live_before = allocation_hooks::live_block_count();
-  {
-    string_list list;
-    fill(list, {"short", "a word longer than any small-string buffer holds", "x"});
-  }
-  EXPECT_EQ(allocation_hooks::live_block_count(), live_before);
+// Longer than any string's inline buffer, so that its text takes an allocation of its own.
+std::string long_word(std::size_t serial) {
+  return "a word longer than any small-string buffer holds, number " + std::to_string(serial);
 }
 
-// A push_back that runs out of memory, whether for the node or for the word's copy, must leave
-// the list as it was and leak nothing.
-TEST(StringList, PushBackThatRunsOutOfMemoryLeavesTheListUnchanged) {
-  const std::string long_word = "a word longer than any small-string buffer holds";
+// The list's sizes below `limit` at which appending a word takes a new block of nodes, found
+// by counting the allocations of words that need none of their own.
+std::vector<std::size_t> sizes_that_take_a_block(std::size_t limit) {
+  std::vector<std::size_t> sizes;
+  string_list list;
+  for (std::size_t size = 0; size < limit; ++size) {
+    const std::size_t allocations_before = allocation_hooks::allocation_count();
+    list.push_back("w");
+    if (allocation_hooks::allocation_count() != allocations_before) {
+      sizes.push_back(size);
+    }
+  }
+  return sizes;
+}
+
+// Every node and every word's text is released once, whatever the list went through, with
+// words that hold their text on the heap in a list of several blocks.
+TEST(StringList, ReleasesEveryNodeAndWord) {
+  const std::vector<std::size_t> block_starts = sizes_that_take_a_block(200);
+  ASSERT_GE(block_starts.size(), 3u) << "200 words should span several blocks";
+
+  words long_words;
+  for (std::size_t serial = 0; serial < 200; ++serial) {
+    long_words.push_back(long_word(serial));
+  }
+  const word_predicate descending = [](const std::string& a, const std::string& b) {
+    return a > b;
+  };
+  const word_predicate gives_up = [](const std::string&, const std::string&) -> bool {
+    throw std::runtime_error("predicate gave up");
+  };
   const struct {
-    std::string word;
-    std::size_t failing_allocation;
-  } cases[] = {{"drive", 1}, {long_word, 1}, {long_word, 2}};
+    const char* name;
+    words contents;
+    word_predicate sort_with;
+  } cases[] = {
+      {"empty", {}, nullptr},
+      {"short and long words", {"short", long_word(0), "x"}, nullptr},
+      {"several blocks, never sorted", long_words, nullptr},
+      {"several blocks, sorted", long_words, descending},
+      {"several blocks, sort given up", long_words, gives_up},
+  };
 
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.word + ", allocation " + std::to_string(c.failing_allocation));
+    SCOPED_TRACE(c.name);
+    const std::size_t live_before = allocation_hooks::live_block_count();
+    {
+      string_list list;
+      fill(list, c.contents);
+      if (c.sort_with != nullptr) {
+        try {
+          list.run_merge_sort(c.sort_with);
+        } catch (const std::runtime_error&) {
+        }
+      }
+    }
+    EXPECT_EQ(allocation_hooks::live_block_count(), live_before);
+  }
+}
+
+// A push_back that runs out of memory, for the word's copy or for a new block of nodes, must
+// leave the list as it was and leak nothing: in the first block, and on either side of the
+// boundary between two later ones.
+TEST(StringList, PushBackThatRunsOutOfMemoryLeavesTheListUnchanged) {
+  const std::vector<std::size_t> block_starts = sizes_that_take_a_block(100);
+  ASSERT_GE(block_starts.size(), 2u);
+  const std::size_t boundary = block_starts[1];
+  const struct {
+    std::size_t size;
+    std::string word;
+    std::size_t failing_allocation;
+    const char* what_fails;
+  } cases[] = {
+      {0, "drive", 1, "the first block"},
+      {2, long_word(0), 1, "the word's copy"},
+      {boundary - 1, long_word(0), 1, "the word's copy into a block's last slot"},
+      {boundary, "drive", 1, "a new block"},
+      {boundary, long_word(0), 1, "the word's copy, before a new block"},
+      {boundary, long_word(0), 2, "a new block, after the word's copy"},
+  };
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what_fails) + ", at size " + std::to_string(c.size));
+    words contents;
+    for (std::size_t serial = 0; serial < c.size; ++serial) {
+      contents.push_back("w" + std::to_string(serial));
+    }
     string_list list;
-    fill(list, {"hey", "Hey"});
+    fill(list, contents);
     const std::size_t live_before = allocation_hooks::live_block_count();
 
     allocation_hooks::fail_nth_allocation(c.failing_allocation);
@@ -197,11 +269,14 @@ TEST(StringList, PushBackThatRunsOutOfMemoryLeavesTheListUnchanged) {
     allocation_hooks::fail_nth_allocation(0);
 
     EXPECT_EQ(allocation_hooks::live_block_count(), live_before);
-    EXPECT_EQ(contents_of(list), (words{"hey", "Hey"}));
+    EXPECT_EQ(list.size(), c.size);
+    EXPECT_EQ(contents_of(list), contents);
     expect_ring_intact(list);
 
-    list.push_back("after");
-    EXPECT_EQ(contents_of(list), (words{"hey", "Hey", "after"}));
+    list.push_back(c.word);
+    contents.push_back(c.word);
+    EXPECT_EQ(contents_of(list), contents);
+    expect_ring_intact(list);
   }
 }
 

@@ -17,6 +17,11 @@
 
 namespace {
 
+int usage() {
+  std::fputs("usage: list_memory string_list|std_list N\n", stderr);
+  return 2;
+}
+
 template <typename List>
 std::size_t build_and_sort(std::size_t count) {
   random_words source;
@@ -36,8 +41,7 @@ std::size_t build_and_sort(std::size_t count) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: list_memory string_list|std_list N\n", stderr);
-    return 2;
+    return usage();
   }
   const std::size_t count = std::strtoull(argv[2], nullptr, 10);
   std::size_t built = 0;
@@ -46,8 +50,7 @@ int main(int argc, char** argv) {
   } else if (std::strcmp(argv[1], "std_list") == 0) {
     built = build_and_sort<std::list<std::string>>(count);
   } else {
-    std::fputs("usage: list_memory string_list|std_list N\n", stderr);
-    return 2;
+    return usage();
   }
   std::printf("%zu words\n", built);
   return 0;

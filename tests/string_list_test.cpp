@@ -149,6 +149,11 @@ words random_words(std::size_t count, std::uint32_t seed) {
   return result;
 }
 
+// Longer than any string's inline buffer, so that its text takes an allocation of its own.
+std::string long_word(std::size_t serial) {
+  return "a word longer than any small-string buffer holds, number " + std::to_string(serial);
+}
+
 TEST(StringList, StartsEmptyAndAppendsInOrder) {
   string_list list;
   EXPECT_EQ(list.size(), 0u);
@@ -161,16 +166,11 @@ TEST(StringList, StartsEmptyAndAppendsInOrder) {
 }
 
 TEST(StringList, KeepsItsOwnCopyOfEachWord) {
-  std::string word = "a word longer than any small-string buffer holds";
+  std::string word = long_word(0);
   string_list list;
   list.push_back(word);
   word.assign("changed");
-  EXPECT_EQ(*list.begin(), "a word longer than any small-string buffer holds");
-}
-
-// Longer than any string's inline buffer, so that its text takes an allocation of its own.
-std::string long_word(std::size_t serial) {
-  return "a word longer than any small-string buffer holds, number " + std::to_string(serial);
+  EXPECT_EQ(*list.begin(), long_word(0));
 }
 
 // The list's sizes below `limit` at which appending a word takes a new block of nodes, found

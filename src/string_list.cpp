@@ -19,13 +19,22 @@ void string_list::push_back(const std::string& word) {
 // How the sort uses the links. Keeping every prev link right through each relink would cost more
 // than rebuilding them all once, so while the sort runs:
 // - the next links alone hold the order, and always close the ring through the sentinel;
-// - the list is a row of adjacent runs, each ordered by pred;
-// - the prev link of a run's first node is borrowed as the run's note: it names the run's last
-//   node, so each pass finds every pair of runs without walking (runs of one node need no note).
-//   A merge reads its two runs' notes before it starts and writes the merged run's note when it
-//   ends; every other prev link is spare, and the look-ahead may use it;
-// - a pass merges neighbouring runs, front to back, into runs of twice the width; nodes are only
-//   relinked, so a node keeps its word and `count_` never changes;
+// - the list is a row of adjacent runs, each ordered by pred; a pass merges neighbouring runs,
+//   front to back, into runs of twice the width; nodes are only relinked, so a node keeps its
+//   word and `count_` never changes;
+// - a run's first node lends its prev link to the run's note, which names the run's last node,
+//   so that each pass finds every pair of runs without walking. The life of a prev link in a
+//   pass (runs of one node, in the first pass, need no note):
+//
+//     node                     its prev link holds    written                 read
+//     first of a run that      the run's note         by the pass before      by merge_pass, as it
+//       is still to merge                                                     takes the pair
+//     first of a run this      the new run's note     by merge_pass, after    by the next pass
+//       pass has finished                             the look-ahead's last
+//                                                     write to it
+//     any other node, and      spare: a skip link,    by the look-ahead       by the look-ahead,
+//       the sentinel           or stale                                       only to request nodes
+//
 // - every prev link is given back, rebuilt from the next links, when the sort ends, and also
 //   when pred throws.
 void string_list::run_merge_sort(word_predicate pred) {
@@ -45,63 +54,65 @@ void string_list::merge_pass(std::size_t width, word_predicate pred) {
   look_ahead ahead(&sentinel_, count_, width);
   link* before_pair = &sentinel_;
   for (link* first1 = sentinel_.next; first1 != &sentinel_;) {
-    link* const last1 = width == 1 ? first1 : first1->prev;
-    link* const first2 = last1->next;
+    link* const back1 = width == 1 ? first1 : first1->prev;
+    link* const first2 = back1->next;
     if (first2 == &sentinel_) {
       // A trailing run without a partner stays where it is. It still needs its note, which a
       // run of one node has not had, and which the first pass's look-ahead may have written over.
-      first1->prev = last1;
+      first1->prev = back1;
       return;
     }
-    link* const last2 = width == 1 ? first2 : first2->prev;
+    link* const back2 = width == 1 ? first2 : first2->prev;
     ahead.pair_started();
-    link* const merged_last = merge_adjacent_runs(before_pair, last1, last2, pred, ahead);
-    // In this order: the look-ahead may still write the merged run's first node's prev link, and
-    // the note must be the last word there.
-    ahead.placed_through(merged_last);
-    before_pair->next->prev = merged_last;
-    before_pair = merged_last;
-    first1 = merged_last->next;
+    link* const merged_back = merge_adjacent_runs(before_pair, back1, back2, pred, ahead);
+    // In this order: the look-ahead may still write the merged run's first node's prev link
+    // (see the table above), and the note must be the last word there.
+    ahead.placed_through(merged_back);
+    before_pair->next->prev = merged_back;
+    before_pair = merged_back;
+    first1 = merged_back->next;
   }
 }
 
-// Merges the run that follows `before` and ends at `last1` with the run that follows it and ends
-// at `last2`; returns the merged run's last node. The nodes of the first run not yet passed are
-// always first1 to last1: a move takes nodes from behind last1, a pass takes first1 off the
-// front. So last1 is also the node in front of the second run's next candidate.
+// Merges the run that follows `before` and ends at `back1` with the run that follows it and ends
+// at `back2`; returns the merged run's last node. A run is named here by its last node, included:
+// [first1, back1] is the half-open run [first1, back1->next), and back1->next is where the second
+// run starts. The nodes of the first run not yet passed are always first1 to back1: a move takes
+// nodes from behind back1, a pass takes first1 off the front. So back1 is also the node in front
+// of the second run's next candidate.
 //
 // The predicate calls made here, their arguments and their order, are the program's behaviour:
 // the RunMergeSortCalls tests replay them against a model of the merge.
-string_list::link* string_list::merge_adjacent_runs(link* before, link* last1, link* last2,
+string_list::link* string_list::merge_adjacent_runs(link* before, link* back1, link* back2,
                                                     word_predicate pred, look_ahead& ahead) {
   link* first1 = before->next;
   ahead.reached(first1);
-  ahead.reached(last1->next);
+  ahead.reached(back1->next);
   for (;;) {
     // The second-run word is the candidate and the first-run word the incumbent: only a true
     // answer moves the candidate in front. So a strict predicate keeps equal words in order, and
     // a non-strict one puts the later of two equal words first.
-    if (pred(word_at(last1->next), word_at(first1))) {
+    if (pred(word_at(back1->next), word_at(first1))) {
       // Ask the same of the candidates behind it, and move every one that must precede the
       // incumbent with one relink: the same questions, in the same order, as moving them one at
       // a time.
-      link* back = last1->next;
-      while (back != last2) {
+      link* back = back1->next;
+      while (back != back2) {
         ahead.reached(back->next);
         if (!pred(word_at(back->next), word_at(first1))) {
           break;
         }
         back = back->next;
       }
-      move_before(before, last1, back);
-      if (back == last2) {
-        return last1;  // The second run is used up; the rest of the first is in place.
+      move_before(before, back1, back);
+      if (back == back2) {
+        return back1;  // The second run is used up; the rest of the first is in place.
       }
       before = back;
     }
     // The incumbent stands: pass it.
-    if (first1 == last1) {
-      return last2;  // The first run is used up; the rest of the second is in place behind it.
+    if (first1 == back1) {
+      return back2;  // The first run is used up; the rest of the second is in place behind it.
     }
     before = first1;
     first1 = first1->next;
@@ -125,7 +136,10 @@ void string_list::restore_prev_links() noexcept {
   link* previous = &sentinel_;
   do {
     link* const position = previous->next;
-    // The last pass left skip links along the final order too.
+    // On a list long enough to look ahead, the last pass left a skip link here to the node 64
+    // places on in the final order, so this walk too has many misses in flight: without the
+    // request a sort of 1,000,000 words took 1.68 times as long fresh, 1.39 scattered. On a
+    // shorter list the link names some node of the ring, and the request is at worst wasted.
     look_ahead::prefetch_node(position->prev);
     position->prev = previous;
     previous = position;

@@ -95,7 +95,7 @@ class string_list {
   // The sort's parts; see string_list.cpp.
   class look_ahead;  // Speed only: string_list_look_ahead.h.
   void merge_pass(std::size_t width, word_predicate pred);
-  static link* merge_adjacent_runs(link* before, link* last1, link* last2, word_predicate pred,
+  static link* merge_adjacent_runs(link* before, link* back1, link* back2, word_predicate pred,
                                    look_ahead& ahead);
   static void move_before(link* before_position, link* before_first, link* back) noexcept;
   void restore_prev_links() noexcept;

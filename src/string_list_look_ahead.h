@@ -17,15 +17,29 @@
 //   a second chain of misses beside the merge's, and turns them into skip links until it nears
 //   the merge.
 //
-// The contract with the merge. The look-ahead writes spare prev links only: those of nodes this
-// pass has placed (the trailer), of nodes the first pass has not reached yet (the back walker;
-// no prev link is a note in the first pass), and the sentinel's. It may write a placed run's
-// first node before the merge ends, when that node's old note has been read and its new one is
-// not yet written, but never a note that will still be read. It never writes a next link and
-// never changes which words are compared: a stale or missing skip link still names some node of
-// the list, so it can only cost a wasted request.
+// What one pass leaves in the prev links, drawn with a skip distance of 8 instead of 64. The
+// numbers are the nodes' places in the pass's output; | ends a run of the next pass; N is a
+// run's note, - a prev link the trailer left alone:
+//
+//   next pass's runs of 4:   places  0  1  2  3 |  4  5  6  7 |  8  9 10 11 | 12 ...
+//   (shorter than 8)         stream  even       |  odd        |  even       |  odd
+//                            prev    N  9 10 11 |  N 13 14 15 |  N 17 18 19 |  N ...
+//
+//   next pass's runs of 16:  places  0 ...  7  8  9 ... 15 | 16 ... 31 | 32 33 ...
+//   (8 or longer)            prev    N  9 ... 15  -  33 ... 39 | N  ...    | N  41 ...
+//
+// The contract with the merge, whose table in string_list.cpp tells which prev links are spare.
+// The look-ahead writes spare prev links only: those of nodes this pass has placed (the
+// trailer), of nodes the first pass has not reached yet (the back walker; no prev link is a note
+// in the first pass), and the sentinel's. It may write a placed run's first node before the
+// merge ends, when that node's old note has been read and its new one is not yet written, but
+// never a note that will still be read. It never writes a next link and never changes which
+// words are compared: a stale or missing skip link still names some node of the list, so it can
+// only cost a wasted request. Its calls: pair_started, reached and placed_through from the
+// merge, and prefetch_node, a request alone, which also serves the prev links' rebuild.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -35,7 +49,14 @@
 class string_list::look_ahead {
  public:
   look_ahead(link* sentinel, std::size_t count, std::size_t width) noexcept
-      : sentinel_(sentinel), width_(width), enabled_(count >= fewest_words_for_skip_links) {
+      : sentinel_(sentinel),
+        width_(width),
+        enabled_(count >= fewest_words_for_skip_links)
+#ifndef NDEBUG
+        ,
+        count_(count)
+#endif
+  {
     if (!enabled_) {
       return;  // Nothing else is read; a short list is sorted in less time than it takes to fill.
     }
@@ -63,12 +84,12 @@ class string_list::look_ahead {
     }
   }
 
-  // The merge has reached `node` and will soon compare its word.
-  void reached(const link* node) noexcept {
+  // The merge has reached `position` and will soon compare its word.
+  void reached(const link* position) noexcept {
     if (!enabled_) {
       return;
     }
-    const link* const target = node->prev;
+    const link* const target = position->prev;
     prefetch_node(target);
     if (width_ < skip_distance) {
       // The target requested successor_delay reaches ago has had time to arrive, so its next
@@ -84,27 +105,31 @@ class string_list::look_ahead {
     if (!enabled_) {
       return;
     }
-    // The loop works on copies: kept in the object, the trailer's state would be stored and
-    // loaded again around every prev link it writes, which might be one of them for all the
-    // compiler knows.
-    link* lead = trailer_lead_;
-    std::size_t placed_count = placed_count_;
-    while (lead != placed) {
-      lead = lead->next;
-      // The lead's stream is the parity of its run in the next pass; its slot there holds the
-      // node skip_distance places before it in the stream while the next pass's runs are at
-      // least skip_distance long, and half that while they are shorter.
-      link*& slot = trailer_[(placed_count & 2 * width_) != 0][placed_count % skip_distance];
-      // Where the lead starts a run of the next pass, the node in its slot starts one too while
-      // runs are no longer than skip_distance, and holds its note already: the sentinel takes
-      // the skip link instead. (Longer runs lose one skip link a run to this.)
-      const bool lead_starts_run = (placed_count & (2 * width_ - 1)) == 0;
-      (lead_starts_run ? sentinel_ : slot)->prev = lead;
-      slot = lead;
-      ++placed_count;
+    // The trailer's state stays in the object. Copied into locals for the loop, it saved 4% of
+    // the sort's instructions (callgrind, 10 sorts of 100,000 words) but no time: best of 10
+    // runs, 0.93-1.00 without the copies at 100,000 and 1,000,000 words, both layouts.
+    //
+    // The lead's stream is the parity of its run in the next pass. What its slot holds, and
+    // where its skip link goes when it starts a run, depend on how long those runs are:
+    //
+    //   next pass's runs  the slot holds the node      where the lead starts a run
+    //   (2 * width_)      that came before it by
+    //   < skip_distance   skip_distance / 2 places in  so does the node in its slot, which holds
+    //                     its stream                   its note: the sentinel takes the link
+    //   >= skip_distance  skip_distance places in its  the sentinel takes the link as well (at
+    //                     stream                       skip_distance exactly, for the reason
+    //                                                  above; longer runs lose one link a run)
+    while (trailer_lead_ != placed) {
+      // A pass places each node once, so on an intact ring the trailer meets `placed` within
+      // count steps; past them it would go round for ever. Checked in debug builds only.
+      assert(placed_count_ < count_ && "the trailer lost the merge: the ring is broken");
+      trailer_lead_ = trailer_lead_->next;
+      link*& slot = trailer_[(placed_count_ & 2 * width_) != 0][placed_count_ % skip_distance];
+      const bool lead_starts_run = (placed_count_ & (2 * width_ - 1)) == 0;
+      (lead_starts_run ? sentinel_ : slot)->prev = trailer_lead_;
+      slot = trailer_lead_;
+      ++placed_count_;
     }
-    trailer_lead_ = lead;
-    placed_count_ = placed_count;
   }
 
   // Requests both cache lines a node at `position` may span: its links and its word's inline
@@ -137,7 +162,7 @@ class string_list::look_ahead {
   const std::size_t width_;
   const bool enabled_;
 
-  link* trailer_lead_ = sentinel_;  // The last placed node the trailer has reached.
+  link* trailer_lead_ = sentinel_;  // The lead: the last placed node the trailer has reached.
   std::size_t placed_count_ = 0;    // How many placed nodes the trailer has reached.
   std::array<std::array<link*, skip_distance>, 2> trailer_;  // Recent placed nodes per stream.
 
@@ -147,6 +172,10 @@ class string_list::look_ahead {
   std::array<link*, back_walker_window_size> back_walker_window_;
   link* back_walker_ = nullptr;
   std::size_t back_walker_steps_left_ = 0;
+
+#ifndef NDEBUG
+  const std::size_t count_;  // The list's words, which bound every walk of a pass.
+#endif
 };
 
 #endif  // WORD_SORT_STRING_LIST_LOOK_AHEAD_H

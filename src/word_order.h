@@ -8,7 +8,8 @@
 /// every other byte, 0x80-0xFF included, as its unsigned value, whatever the process's locale. Note
 /// the operand order: `second` is the left operand, so the result is positive when `second` orders
 /// after `first`, zero when they are equal ignoring case, negative when `second` orders before
-/// `first`; its magnitude is the difference of the first unequal folded bytes (-255..255).
+/// `first`; its magnitude is the difference of the first unequal folded bytes (-255..255). That
+/// order is the one the two predicates below are defined by, and they read only the sign.
 int compare_nocase(const std::string& first, const std::string& second) noexcept;
 
 /// Ascending and strict: true when `a` orders strictly before `b` ignoring case.

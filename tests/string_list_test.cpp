@@ -96,9 +96,11 @@ std::size_t advance_bounded(std::size_t position, std::size_t steps, std::size_t
   return std::min(position + steps, end);
 }
 
-// The merge of [first1, last1) with [last1, last2). Moving the candidate in front of the
-// incumbent settles it there for good, as does passing the incumbent; the words are collected
-// in the order they settle, and what is left of either run stays where it is, behind them.
+// The merge of the half-open runs [first1, last1) and [last1, last2); the list's merge names the
+// same runs by their last nodes, included: back1 is last1 - 1 and back2 is last2 - 1. Moving the
+// candidate in front of the incumbent settles it there for good, as does passing the incumbent;
+// the words are collected in the order they settle, and what is left of either run stays where
+// it is, behind them.
 void model_merge_adjacent_runs(words& v, std::size_t first1, std::size_t last1, std::size_t last2,
                                word_predicate pred) {
   const std::size_t n = last1 - first1;
@@ -108,7 +110,7 @@ void model_merge_adjacent_runs(words& v, std::size_t first1, std::size_t last1, 
   words settled;
   while (passed < n && first2 != last2) {
     if (pred(v[first2], v[incumbent])) {
-      settled.push_back(std::move(v[first2++]));  // move_before(incumbent, first2, first2 + 1)
+      settled.push_back(std::move(v[first2++]));  // The candidate moves in front of the incumbent.
     } else {
       settled.push_back(std::move(v[incumbent++]));
       ++passed;
@@ -385,40 +387,120 @@ INSTANTIATE_TEST_SUITE_P(Predicates, RunMergeSortCalls,
                                          named_predicate{"inconsistent", coin_toss}),
                          [](const auto& predicate) { return std::string(predicate.param.name); });
 
+// While it lives, predicate calls are only counted and digested, for lists too long to log.
+struct digesting_calls {
+  digesting_calls() { digest_calls_only = true; }
+  ~digesting_calls() { digest_calls_only = false; }
+  digesting_calls(const digesting_calls&) = delete;
+  digesting_calls& operator=(const digesting_calls&) = delete;
+};
+
+// Sorts `input` with the model and with the list: the same calls, by count and digest, and the
+// same order, with the ring intact.
+void expect_calls_and_order_of_the_model(const words& input, word_predicate pred) {
+  const digesting_calls only_digests;
+  words modelled = input;
+  call_digest = call_count = 0;
+  coin.seed(5);
+  model_sort(modelled, pred);
+  const std::uint64_t model_digest = call_digest;
+  const std::uint64_t model_count = call_count;
+
+  string_list list;
+  fill(list, input);
+  call_digest = call_count = 0;
+  coin.seed(5);
+  list.run_merge_sort(pred);
+
+  EXPECT_EQ(call_count, model_count);
+  EXPECT_EQ(call_digest, model_digest);
+  ASSERT_EQ(contents_of(list), modelled);
+  expect_ring_intact(list);
+}
+
 // Lists long enough for the sort to look ahead through skip links, with runs shorter and longer
 // than the distance they reach: the same calls, by digest, and the same order as the model.
 // 16383 words sort without skip links, 16384 and 20001 with them.
 TEST(RunMergeSort, MakesTheSameCallsOnListsLongEnoughToLookAhead) {
   const named_predicate predicates[] = {
       {"strict", key_less}, {"non_strict", key_greater_equal}, {"inconsistent", coin_toss}};
-  struct digesting {
-    digesting() { digest_calls_only = true; }
-    ~digesting() { digest_calls_only = false; }
-  } const only_digests;
   for (const std::size_t length : {std::size_t{16383}, std::size_t{16384}, std::size_t{20001}}) {
     const words input = random_words(length, 5);
     for (const named_predicate& predicate : predicates) {
       SCOPED_TRACE("length " + std::to_string(length) + ", " + predicate.name);
-      words modelled = input;
-      call_digest = call_count = 0;
-      coin.seed(5);
-      model_sort(modelled, predicate.pred);
-      const std::uint64_t model_digest = call_digest;
-      const std::uint64_t model_count = call_count;
-
-      string_list list;
-      fill(list, input);
-      call_digest = call_count = 0;
-      coin.seed(5);
-      list.run_merge_sort(predicate.pred);
-
-      EXPECT_EQ(call_count, model_count);
-      EXPECT_EQ(call_digest, model_digest);
-      ASSERT_EQ(contents_of(list), modelled);
-      expect_ring_intact(list);
+      expect_calls_and_order_of_the_model(input, predicate.pred);
     }
   }
 }
+
+bool always_true(const std::string& a, const std::string& b) {
+  record_call(a, b);
+  return true;
+}
+
+bool always_false(const std::string& a, const std::string& b) {
+  record_call(a, b);
+  return false;
+}
+
+// A length for the look-ahead, and what its binary form makes the sort meet. The look-ahead
+// works on lists of 2^14 words or more; its skip links reach 64 nodes along a stream, and what
+// it writes depends on where runs start and end, so on the length's low bits.
+struct look_ahead_length {
+  std::size_t words;
+  const char* why;
+};
+void PrintTo(const look_ahead_length& length, std::ostream* out) { *out << length.words; }
+
+class LookAheadLengths : public testing::TestWithParam<look_ahead_length> {};
+
+// Every predicate, and inputs on which every merge moves a whole run with one relink (always
+// true, a sorted list re-sorted the other way) or passes a whole run (always false): that is
+// where the look-ahead and the merge's notes meet at a run's first node.
+TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
+  const look_ahead_length length = GetParam();
+  SCOPED_TRACE(length.why);
+  const words input = random_words(length.words, 5);
+  words ascending = input;
+  std::stable_sort(
+      ascending.begin(), ascending.end(),
+      [](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); });
+  const struct {
+    const char* name;
+    const words& input;
+    word_predicate pred;
+  } cases[] = {
+      {"strict", input, key_less},
+      {"non-strict", input, key_greater_equal},
+      {"inconsistent", input, coin_toss},
+      {"always true: every second run moves whole", input, always_true},
+      {"always false: every first run is passed whole", input, always_false},
+      {"sorted, re-sorted the other way: every second run moves whole", ascending,
+       key_greater_equal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_calls_and_order_of_the_model(c.input, c.pred);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, LookAheadLengths,
+    testing::Values(
+        look_ahead_length{16384, "2^14: the shortest list that looks ahead; only whole pairs"},
+        look_ahead_length{16385, "2^14 + 1: a trailing run of one node, alone until the last pass"},
+        look_ahead_length{16384 + 63,
+                          "2^14 + 2^6 - 1: trailing runs one node short of a full "
+                          "run, then a lone run just shorter than a skip link"},
+        look_ahead_length{16384 + 64, "2^14 + 2^6: a lone trailing run as long as a skip link"},
+        look_ahead_length{16384 + 65,
+                          "2^14 + 2^6 + 1: a pair of 64 and 1, then a lone run just "
+                          "longer than a skip link"},
+        look_ahead_length{32767,
+                          "2^15 - 1: every pass ends on a pair whose second run is one "
+                          "node short; the back walker starts on a lone node"},
+        look_ahead_length{32769, "2^15 + 1: past 2^15, one node alone until the last pass"}),
+    [](const auto& length) { return std::to_string(length.param.words); });
 
 // With a strict predicate equal words keep their order; with a non-strict one they end up in
 // exactly the reverse of it. Each key appears twice so that every length has ties.
@@ -479,27 +561,41 @@ TEST(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
   EXPECT_EQ(seen, word_at_address.size());
 }
 
+// After a sort that gave up: every word of `input` is in the list once, the links are
+// consistent both ways, and what is left is merely some order of the words, which sorts as the
+// model sorts it.
+void expect_whole_and_sorts_again(string_list& list, const words& input) {
+  words contents = contents_of(list);
+  words sorted = input;
+  std::sort(contents.begin(), contents.end());
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_EQ(contents, sorted);
+  expect_ring_intact(list);
+
+  words left = contents_of(list);
+  model_sort(left, key_less);
+  list.run_merge_sort(key_less);
+  ASSERT_EQ(contents_of(list), left);
+  expect_ring_intact(list);
+}
+
 // A predicate that gives up half way, at any call, leaves a whole list: every word once, the
 // links consistent both ways, the size unchanged, and a list that sorts correctly again.
 TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
+  const digesting_calls only_count;
   static std::size_t calls_left;
   const word_predicate give_up = [](const std::string& a, const std::string& b) {
     if (--calls_left == 0) {
       throw std::runtime_error("predicate gave up");
     }
-    return key_of(a) < key_of(b);
-  };
-  const word_predicate ascending = [](const std::string& a, const std::string& b) {
-    return key_of(a) < key_of(b);
+    return key_less(a, b);
   };
 
   for (const std::size_t length :
        {std::size_t{2}, std::size_t{3}, std::size_t{9}, std::size_t{64}, std::size_t{100}}) {
     const words input = random_words(length, 11);
-    words sorted = input;
-    std::sort(sorted.begin(), sorted.end());
     words expected_after = input;
-    model_sort(expected_after, ascending);
+    model_sort(expected_after, key_less);
 
     // Throws at every call the whole sort would make, then not at all.
     for (std::size_t calls = 1;; ++calls) {
@@ -514,46 +610,28 @@ TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
         break;
       } catch (const std::runtime_error&) {
       }
-      words contents = contents_of(list);
-      std::sort(contents.begin(), contents.end());
-      ASSERT_EQ(contents, sorted);
-      expect_ring_intact(list);
-
-      // What is left is merely some order of the words, which sorts like any other.
-      words left = contents_of(list);
-      model_sort(left, ascending);
-      list.run_merge_sort(ascending);
-      ASSERT_EQ(contents_of(list), left);
-      expect_ring_intact(list);
+      expect_whole_and_sorts_again(list, input);
     }
   }
 
   // A list long enough to look ahead, given up in its first pass, while the walker from the
   // back is under way and after, in a middle pass and in the last.
   const words input = random_words(40000, 13);
-  words sorted = input;
-  std::sort(sorted.begin(), sorted.end());
-  calls_left = 0;  // Counts down from zero: never reaches it again in one sort.
+  call_count = 0;
   {
     string_list list;
     fill(list, input);
-    list.run_merge_sort(give_up);
+    list.run_merge_sort(key_less);
   }
-  const std::size_t total_calls = 0 - calls_left;
-  for (const std::size_t calls :
-       {std::size_t{1}, std::size_t{5000}, std::size_t{19000}, total_calls / 2, total_calls - 10}) {
+  const std::uint64_t total_calls = call_count;
+  for (const std::uint64_t calls : {std::uint64_t{1}, std::uint64_t{5000}, std::uint64_t{19000},
+                                    total_calls / 2, total_calls - 10}) {
     SCOPED_TRACE("length 40000, throws at call " + std::to_string(calls));
     string_list list;
     fill(list, input);
-    calls_left = calls;
+    calls_left = static_cast<std::size_t>(calls);
     EXPECT_THROW(list.run_merge_sort(give_up), std::runtime_error);
-    words contents = contents_of(list);
-    std::sort(contents.begin(), contents.end());
-    ASSERT_EQ(contents, sorted);
-    expect_ring_intact(list);
-    list.run_merge_sort(ascending);
-    const words resorted = contents_of(list);
-    EXPECT_TRUE(std::is_sorted(resorted.begin(), resorted.end(), ascending));
+    expect_whole_and_sorts_again(list, input);
   }
 }
 

@@ -48,9 +48,13 @@ void record_call(const std::string& a, const std::string& b) {
   ++call_count;
 }
 
+// Orders by key without recording the call: for the standard algorithms that the tests compare
+// with, and for sorts that must not allocate.
+bool by_key(const std::string& a, const std::string& b) { return key_of(a) < key_of(b); }
+
 bool key_less(const std::string& a, const std::string& b) {
   record_call(a, b);
-  return key_of(a) < key_of(b);
+  return by_key(a, b);
 }
 
 bool key_greater_equal(const std::string& a, const std::string& b) {
@@ -517,9 +521,7 @@ TEST(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
     fill(ascending, input);
     ascending.run_merge_sort(key_less);
     words expected = input;
-    std::stable_sort(
-        expected.begin(), expected.end(),
-        [](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); });
+    std::stable_sort(expected.begin(), expected.end(), by_key);
     EXPECT_EQ(contents_of(ascending), expected);
 
     string_list descending;
@@ -540,9 +542,7 @@ TEST(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
   }
 
   // These predicates keep no log, which would allocate.
-  const word_predicate ascending = [](const std::string& a, const std::string& b) {
-    return key_of(a) < key_of(b);
-  };
+  const word_predicate ascending = by_key;
   const word_predicate descending = [](const std::string& a, const std::string& b) {
     return key_of(a) >= key_of(b);
   };
@@ -562,8 +562,8 @@ TEST(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
 }
 
 // After a sort that gave up: every word of `input` is in the list once, the links are
-// consistent both ways, and what is left is merely some order of the words, which sorts as the
-// model sorts it.
+// consistent both ways, and what is left is merely some order of the words, which a strict
+// predicate sorts stably.
 void expect_whole_and_sorts_again(string_list& list, const words& input) {
   words contents = contents_of(list);
   words sorted = input;
@@ -573,7 +573,7 @@ void expect_whole_and_sorts_again(string_list& list, const words& input) {
   expect_ring_intact(list);
 
   words left = contents_of(list);
-  model_sort(left, key_less);
+  std::stable_sort(left.begin(), left.end(), by_key);
   list.run_merge_sort(key_less);
   ASSERT_EQ(contents_of(list), left);
   expect_ring_intact(list);

@@ -5,8 +5,12 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(_mingw_triplet x86_64-w64-mingw32)
-find_program(CMAKE_C_COMPILER NAMES ${_mingw_triplet}-gcc-posix ${_mingw_triplet}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${_mingw_triplet}-g++-posix ${_mingw_triplet}-g++ REQUIRED)
+find_program(CMAKE_C_COMPILER NAMES ${_mingw_triplet}-gcc-posix ${_mingw_triplet}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${_mingw_triplet}-g++-posix ${_mingw_triplet}-g++)
+if(NOT CMAKE_C_COMPILER OR NOT CMAKE_CXX_COMPILER)
+  message(FATAL_ERROR "The Windows build needs MinGW-w64's compilers, which are not installed "
+    "(Debian: g++-mingw-w64-x86-64-posix).")
+endif()
 find_program(CMAKE_RC_COMPILER NAMES ${_mingw_triplet}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_mingw_triplet})
@@ -19,7 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # has to stand beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Wine runs the tests in a prefix of the build's own, which tests/CMakeLists.txt initialises.
+# Wine runs the tests in a prefix of the build's own, which a fixture in tests/CMakeLists.txt
+# makes and ends; without Wine the tests cannot run, and tests/CMakeLists.txt says so.
 find_program(WORD_SORT_WINE NAMES wine)
 find_program(WORD_SORT_WINEBOOT NAMES wineboot)
 find_program(WORD_SORT_WINESERVER NAMES wineserver)

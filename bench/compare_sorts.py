@@ -1,24 +1,24 @@
 #!/usr/bin/env python3
-"""Compares string_list with std::list<std::string> on random words, in the way that is fair on a
-shared, noisy machine: every (contender, size) pair runs in a fresh process, the contenders
-alternate within each round, and the ratio is taken of the best (and of the median) results over
-all rounds.
+"""Compares string_list with std::list<std::string> on random words, fairly on a noisy machine.
+
+Every (contender, size) pair runs in a fresh process, the contenders alternate within each round,
+and the ratio is taken of the best (and of the median) results over all rounds.
 
 - By default: the sorts, run_merge_sort against std::list::sort (and std::stable_sort over
-  pointers); then each contender runs once over all sizes for Google Benchmark's complexity fit.
+  pointers). --plot FILE.svg also draws the best sort times per word against the number of words;
+  it needs matplotlib (Debian: python3-matplotlib, for Debian's /usr/bin/python3).
 - --release: releasing a sorted list, each kind against the other.
 - --memory: the peak resident memory of a process that builds and sorts one list, read from the
   list_memory program beside the benchmark.
-
-usage: bench/compare_sorts.py [--benchmark build/bench/sort_benchmark] [--rounds 5]
-                              [--sizes N...] [--no-fit] [--release | --memory]
 """
 
 import argparse
+import datetime
 import json
 import os
 import statistics
 import subprocess
+import sys
 
 # (layout, ours, theirs): the ratios the tables show.
 SORT_PAIRS = [("fresh", "string_list_run_merge_sort", "std_list_sort"),
@@ -75,11 +75,13 @@ def print_ratios(results, pairs, sizes, what, unit, digits=2):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0],
+                                     epilog="\n".join(__doc__.splitlines()[2:]),
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--benchmark", default="build/bench/sort_benchmark")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+", default=SIZES)
-    parser.add_argument("--no-fit", action="store_true", help="skip the complexity fits")
+    parser.add_argument("--plot", metavar="FILE.svg", help="also draw the sort times")
     mode = parser.add_mutually_exclusive_group()
     mode.add_argument("--release", action="store_true", help="time releasing sorted lists")
     mode.add_argument("--memory", action="store_true", help="measure peak resident memory")
@@ -107,15 +109,41 @@ def main():
         pointers = min(times["std_stable_sort_of_pointers", size])
         print(f"| {size:,} | {pointers / min(times['std_list_sort', size]):.2f} |")
 
-    if args.no_fit:
-        return
-    print()
-    for contender in contenders:
-        fit = {r["aggregate_name"]: r for r in run(args.benchmark, f"^{contender}/")
-               if r.get("aggregate_name") in ("BigO", "RMS")}
-        print(f"{contender}: Google Benchmark fits {fit['BigO']['big_o']} "
-              f"(coefficient {fit['BigO']['real_coefficient']:.4g}, "
-              f"RMS {100 * fit['RMS']['rms']:.0f} %)")
+    if args.plot:
+        plot(times, args.sizes, args.rounds, args.plot)
+
+
+def plot(times, sizes, rounds, path):
+    """Draws the best sort time per word of both sorts, on both layouts, against the size."""
+    try:
+        import matplotlib
+        matplotlib.use("svg")
+        import matplotlib.pyplot as pyplot
+    except ImportError:
+        sys.exit("--plot needs matplotlib (Debian: python3-matplotlib, for /usr/bin/python3); "
+                 "the tables above are complete")
+    matplotlib.rcParams["svg.hashsalt"] = "word_sort"  # The same run draws the same file.
+    matplotlib.rcParams["svg.fonttype"] = "none"
+    figure, axes = pyplot.subplots(figsize=(7, 4.2))
+    for layout, ours, theirs in SORT_PAIRS:
+        style = "-" if layout == "fresh" else "--"
+        for contender, label, colour in ((ours, "string_list::run_merge_sort", "tab:blue"),
+                                         (theirs, "std::list<std::string>::sort", "tab:orange")):
+            per_word = [1000 * min(times[contender, n]) / n for n in sizes]
+            axes.plot(sizes, per_word, style, marker="o", color=colour,
+                      label=f"{label}, {layout}")
+    axes.set_xscale("log")
+    axes.set_yscale("log")
+    axes.set_xlabel("words in the list")
+    axes.set_ylabel(f"ns per word (best of {rounds} runs)")
+    axes.set_title("Sorting random words with less_nocase: string_list against std::list\n"
+                   f"{os.cpu_count()}-core machine, {datetime.date.today().isoformat()}",
+                   fontsize=10)
+    axes.grid(True, which="major", alpha=0.3)
+    axes.legend(fontsize=8)
+    figure.tight_layout()
+    figure.savefig(path, metadata={"Date": None})
+    print(f"\nplotted to {path}")
 
 
 if __name__ == "__main__":

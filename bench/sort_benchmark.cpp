@@ -69,7 +69,6 @@ void time_operation(benchmark::State& state, Build build, Operation operation) {
     state.SetIterationTime(std::chrono::duration<double>(operating).count() /
                            static_cast<double>(batch));
   }
-  state.SetComplexityN(state.range(0));
 }
 
 // The two layouts a list sort meets. Fresh: nodes in the order they were appended, which is
@@ -167,8 +166,7 @@ void word_counts(benchmark::internal::Benchmark* benchmark) {
       ->Range(10, 1000000)
       ->Iterations(1)
       ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond)
-      ->Complexity();
+      ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 // merge requests the nodes they name long before it reaches them:
 // - the next pass takes nodes from two streams at once: its even runs one after another, and its
 //   odd runs. A trailer follows this pass's output and, in the spare prev link of each node,
-//   writes a skip link to the node skip_distance places further on in its stream, as soon as
-//   that node is placed;
+//   writes a skip link to a node further on in its stream (skip_distance places, or half that
+//   while runs are shorter; see placed_through), as soon as that node is placed;
 // - each node the merge reaches has its skip link's target requested. While runs are short,
 //   many nodes have no skip link to them, as a run's first node holds its note instead; so the
 //   successor of each target is requested too, a few reaches later, when the target has arrived;

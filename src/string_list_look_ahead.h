@@ -133,8 +133,10 @@ class string_list::look_ahead {
   }
 
   // Requests both cache lines a node at `position` may span: its links and its word's inline
-  // buffer often lie in different ones. The address of its last byte is reckoned as an integer,
-  // since pointer arithmetic past a bare link (the sentinel is one) would be undefined.
+  // buffer often lie in different ones. Requesting the first alone made a sort 1.05-1.12 times
+  // as slow at 100,000 words and 1.66-1.71 at 1,000,000 (best of 7, both layouts). The address
+  // of its last byte is reckoned as an integer, since pointer arithmetic past a bare link (the
+  // sentinel is one) would be undefined.
   static void prefetch_node([[maybe_unused]] const link* position) noexcept {
 #if defined(__GNUC__)
     const auto first_byte = reinterpret_cast<std::uintptr_t>(position);
@@ -147,7 +149,8 @@ class string_list::look_ahead {
   // Below this many words the list stays in the second-level cache, where looking ahead costs
   // more than it saves: on at 10,000 words, it measured 5% slower fresh and no faster scattered.
   static constexpr std::size_t fewest_words_for_skip_links = std::size_t{1} << 14;
-  // How far ahead a skip link reaches in its stream. 32 and 128 measured slower.
+  // How far ahead a skip link reaches in its stream. Against 64, in the time of a sort of
+  // 100,000 and 1,000,000 words, both layouts, best of 7: 32 took 0.97-1.03, 128 1.01-1.09.
   static constexpr std::size_t skip_distance = 64;
   // How many reaches later a target's successor is requested. 8 and 32 measured the same, within
   // 3% at 1,000,000 words.

@@ -3,14 +3,27 @@
 # floor: a static C program that writes the finished report with one write. Instruction counts do
 # not depend on the machine's load. A measurement, not a test.
 #
-# usage: bench/startup_instructions.sh [WORD_SORT]    (default: build/word_sort)
+# usage: bench/startup_instructions.sh [WORD_SORT]    (default: build/word_sort in the repository)
 set -euo pipefail
+
+# Named from where the caller stands, before the script moves to the repository's root.
+if (($# > 0)); then
+  word_sort=$(realpath -- "$1")
+else
+  word_sort=$(realpath -- "$(dirname "$0")/../build/word_sort")
+fi
 cd "$(dirname "$0")/.."
-word_sort=${1:-build/word_sort}
+
+missing() { echo "startup_instructions.sh: $1" >&2; exit 1; }
+command -v valgrind >/dev/null || missing "needs valgrind, which is not installed (Debian: valgrind)"
+command -v cc >/dev/null ||
+  missing "needs a C compiler, cc, which is not installed (Debian: gcc and libc6-dev)"
+[[ -x $word_sort ]] || missing "$word_sort is not a program; build word_sort first"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -static -o "$work/reference_report" bench/reference_report.c
+cc -O2 -static -o "$work/reference_report" bench/reference_report.c ||
+  missing "cannot build a static C program (Debian: libc6-dev holds the static C library)"
 cmp -s <("$work/reference_report") <("$word_sort") ||
   { echo "$word_sort and the reference write different reports" >&2; exit 1; }
 

@@ -1,5 +1,36 @@
-# Packages of the install tree, made by running `cpack` in a build folder: a tarball and a
-# Debian package on Linux, a ZIP for Windows.
+# Packages of the install tree, made by running `cpack` in a build folder: a tarball and a Debian
+# package on Linux, a ZIP for Windows; and `cpack --config CPackSourceConfig.cmake`, the sources
+# alone. What the Debian package declares follows from how word_sort is linked
+# (word_sort_links_statically), and the same commit gives the same package bytes.
+include_guard(GLOBAL)
+include(WordSortCompress)
+
+# The release date as Debian's changelog writes it (RFC 2822), and as seconds since 1970, which
+# is what SOURCE_DATE_EPOCH holds: `iso_date` is YYYY-MM-DD, midnight UTC.
+function(word_sort_release_timestamps iso_date epoch_variable rfc2822_variable)
+  if(NOT iso_date MATCHES "^([0-9]+)-([0-9]+)-([0-9]+)$")
+    message(FATAL_ERROR "The release date ${iso_date} is not YYYY-MM-DD")
+  endif()
+  # Days since 1970 (Howard Hinnant's days_from_civil): a year that starts in March puts the
+  # leap day last.
+  math(EXPR year "${CMAKE_MATCH_1} - (14 - ${CMAKE_MATCH_2}) / 12")
+  math(EXPR year_of_era "${year} % 400")
+  math(EXPR day_of_year "(153 * ((${CMAKE_MATCH_2} + 9) % 12) + 2) / 5 + ${CMAKE_MATCH_3} - 1")
+  math(EXPR days "${year} / 400 * 146097 + ${year_of_era} * 365 + ${year_of_era} / 4 \
+- ${year_of_era} / 100 + ${day_of_year} - 719468")
+  math(EXPR seconds "${days} * 86400")
+  # 1970-01-01 was a Thursday.
+  math(EXPR weekday "(${days} + 4) % 7")
+  set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
+  list(GET weekday_names ${weekday} weekday_name)
+  math(EXPR month_index "${CMAKE_MATCH_2} - 1")
+  set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET month_names ${month_index} month_name)
+  set(${epoch_variable} "${seconds}" PARENT_SCOPE)
+  set(${rfc2822_variable}
+      "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${CMAKE_MATCH_1} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
 set(CPACK_PACKAGE_NAME "word_sort")
 set(CPACK_PACKAGE_VENDOR "The word_sort project")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -12,9 +43,14 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 # The architecture in every package's name: the tarball's and the ZIP's say it as CMake does.
 set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
-# `cpack --config CPackSourceConfig.cmake` packs the sources alone: no build trees, no Git.
+
+# The sources alone, named as Debian names an upstream tarball. In a Git work tree the package
+# takes the tracked files only (see WordSortCPackOptions.cmake.in); elsewhere it leaves out
+# build trees and what editors and Git keep.
 set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "word-sort_${PROJECT_VERSION}.orig")
 set(CPACK_SOURCE_IGNORE_FILES "/build[^/]*/" "/\\\\.git/" "/\\\\.git$" "/\\\\.cache/" "/compile_commands\\\\.json$")
+find_package(Git QUIET)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -22,55 +58,55 @@ else()
   set(CPACK_GENERATOR TGZ DEB)
 endif()
 
-# Debian package names allow no underscore. The Release binary is static, so it depends on
-# nothing. A packager who publishes the package names themselves in WORD_SORT_MAINTAINER.
+# Debian package names allow no underscore. A packager who publishes the package names
+# themselves in WORD_SORT_MAINTAINER.
 set(WORD_SORT_MAINTAINER "The word_sort project <word-sort@example.org>"
     CACHE STRING "The Debian package's Maintainer: a name and an e-mail address")
 set(CPACK_DEBIAN_PACKAGE_NAME "word-sort")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${WORD_SORT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+# A static word_sort depends on nothing; a dynamic one on the libraries dpkg-shlibdeps finds.
+if(word_sort_links_statically)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+# The time stamps inside the packages, unless the packager sets SOURCE_DATE_EPOCH: the release
+# date, so that one commit gives the same bytes.
+word_sort_release_timestamps("${word_sort_release_date}"
+  word_sort_release_epoch word_sort_release_date_rfc2822)
 
 if(NOT WIN32)
   # What Debian asks of a package beside the program: its copyright in Debian's machine-readable
-  # form, a changelog, both under the package's own name, and the reason the binary is static.
-  # The Debian package takes these in place of README.md and LICENSE.
+  # form and a changelog, both under the package's own name, and, for a static word_sort, the
+  # reason it is static. They are the install component `debian`, which only the Debian package
+  # takes, in place of README.md and LICENSE; being install rules, they are built before cpack
+  # copies them.
   set(debian_files "${CMAKE_CURRENT_BINARY_DIR}/debian")
+  set(debian_docs "${CMAKE_INSTALL_DATAROOTDIR}/doc/word-sort")
   file(READ "${PROJECT_SOURCE_DIR}/LICENSE" word_sort_license_text)
   string(REGEX REPLACE "\n$" "" word_sort_license_text "${word_sort_license_text}")
   string(REGEX REPLACE "\n\n" "\n.\n" word_sort_license_text "${word_sort_license_text}")
   string(REPLACE "\n" "\n " word_sort_license_text " ${word_sort_license_text}")
-  configure_file(cmake/debian/copyright.in "${debian_files}/share/doc/word-sort/copyright" @ONLY)
-
-  # Debian's changelog dates a release as RFC 2822 does; string(TIMESTAMP) writes that form for
-  # SOURCE_DATE_EPOCH, so the release date becomes days since 1970 (Howard Hinnant's
-  # days_from_civil).
-  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${word_sort_release_date}")
-  math(EXPR year "${CMAKE_MATCH_1} - (14 - ${CMAKE_MATCH_2}) / 12")  # March starts a year
-  math(EXPR year_of_era "${year} % 400")
-  math(EXPR day_of_year "(153 * ((${CMAKE_MATCH_2} + 9) % 12) + 2) / 5 + ${CMAKE_MATCH_3} - 1")
-  math(EXPR days "${year} / 400 * 146097 + ${year_of_era} * 365 + ${year_of_era} / 4 \
-- ${year_of_era} / 100 + ${day_of_year} - 719468")
-  set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
-  math(EXPR seconds "${days} * 86400")
-  set(ENV{SOURCE_DATE_EPOCH} "${seconds}")
-  string(TIMESTAMP word_sort_release_date_rfc2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
-  if(saved_epoch STREQUAL "")
-    unset(ENV{SOURCE_DATE_EPOCH})
-  else()
-    set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+  configure_file(cmake/debian/copyright.in "${debian_files}/copyright" @ONLY)
+  configure_file(cmake/debian/changelog.in "${debian_files}/changelog" @ONLY)
+  word_sort_add_compressed(debian_changelog "${debian_files}/changelog"
+    "${debian_files}/changelog.gz")
+  install(FILES "${debian_files}/copyright" "${debian_files}/changelog.gz"
+    DESTINATION "${debian_docs}" COMPONENT debian EXCLUDE_FROM_ALL)
+  if(word_sort_links_statically)
+    install(FILES cmake/debian/lintian-overrides
+      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME word-sort
+      COMPONENT debian EXCLUDE_FROM_ALL)
   endif()
-  configure_file(cmake/debian/changelog.in "${CMAKE_CURRENT_BINARY_DIR}/changelog" @ONLY)
-  word_sort_add_compressed(debian_changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog"
-    "${debian_files}/share/doc/word-sort/changelog.gz")
-  configure_file(cmake/debian/lintian-overrides
-    "${debian_files}/share/lintian/overrides/word-sort" COPYONLY)
-
-  # Read by cpack for each generator it runs; see the file.
-  configure_file(cmake/WordSortCPackOptions.cmake.in
-    "${CMAKE_CURRENT_BINARY_DIR}/WordSortCPackOptions.cmake" @ONLY)
-  set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_BINARY_DIR}/WordSortCPackOptions.cmake")
 endif()
+
+# Read by cpack for each generator it runs; see the file.
+configure_file(cmake/WordSortCPackOptions.cmake.in
+  "${CMAKE_CURRENT_BINARY_DIR}/WordSortCPackOptions.cmake" @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_BINARY_DIR}/WordSortCPackOptions.cmake")
 
 include(CPack)

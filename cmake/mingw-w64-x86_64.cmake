@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64-posix), run under
-# Wine (Debian: wine64), so that the CTest suite runs the Windows binaries.
+# Wine (Debian: wine), so that the CTest suite runs the Windows binaries.
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -23,8 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # has to stand beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Wine runs the tests in a prefix of the build's own, which a fixture in tests/CMakeLists.txt
-# makes and ends; without Wine the tests cannot run, and tests/CMakeLists.txt says so.
+# Wine runs the tests in a prefix of the build's own, which a fixture (WordSortWinePrefix.cmake)
+# makes and ends; without Wine the tests cannot run, and that module says so.
 find_program(WORD_SORT_WINE NAMES wine)
 find_program(WORD_SORT_WINEBOOT NAMES wineboot)
 find_program(WORD_SORT_WINESERVER NAMES wineserver)

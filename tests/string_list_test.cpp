@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "allocation_hooks.h"
+#include "merge_sort_model.h"
 #include "word_order.h"
 
 namespace {
@@ -69,6 +70,26 @@ bool coin_toss(const std::string& a, const std::string& b) {
   return coin() % 2 == 0;
 }
 
+// Starts a new record of calls: none logged, digested or counted, and the coin's answers from
+// `coin_seed` on.
+void restart_recording(std::uint32_t coin_seed) {
+  call_log.clear();
+  call_digest = 0;
+  call_count = 0;
+  coin.seed(coin_seed);
+}
+
+// For tests whose predicates record their calls: each starts from an empty record, whatever the
+// test before it left.
+class RecordedSortTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    digest_calls_only = false;
+    restart_recording(1);
+  }
+};
+using RunMergeSort = RecordedSortTest;
+
 void fill(string_list& list, const words& contents) {
   for (const std::string& word : contents) {
     list.push_back(word);
@@ -91,58 +112,6 @@ void expect_ring_intact(const string_list& list) {
     ++words_met;
   } while (position != list.end());
   EXPECT_EQ(words_met - 1, list.size());
-}
-
-// The bottom-up merge sort replayed on a vector, step by step as the algorithm is written down:
-// positions are indices and the end of the list is index `count`. It hands the predicate the
-// same pairs in the same order as the list must.
-std::size_t advance_bounded(std::size_t position, std::size_t steps, std::size_t end) {
-  return std::min(position + steps, end);
-}
-
-// The merge of the half-open runs [first1, last1) and [last1, last2); the list's merge names the
-// same runs by their last nodes, included: back1 is last1 - 1 and back2 is last2 - 1. Moving the
-// candidate in front of the incumbent settles it there for good, as does passing the incumbent;
-// the words are collected in the order they settle, and what is left of either run stays where
-// it is, behind them.
-void model_merge_adjacent_runs(words& v, std::size_t first1, std::size_t last1, std::size_t last2,
-                               word_predicate pred) {
-  const std::size_t n = last1 - first1;
-  std::size_t incumbent = first1;
-  std::size_t first2 = last1;
-  std::size_t passed = 0;
-  words settled;
-  while (passed < n && first2 != last2) {
-    if (pred(v[first2], v[incumbent])) {
-      settled.push_back(std::move(v[first2++]));  // The candidate moves in front of the incumbent.
-    } else {
-      settled.push_back(std::move(v[incumbent++]));
-      ++passed;
-    }
-  }
-  std::move(v.begin() + static_cast<std::ptrdiff_t>(incumbent),
-            v.begin() + static_cast<std::ptrdiff_t>(last1), std::back_inserter(settled));
-  std::move(v.begin() + static_cast<std::ptrdiff_t>(first2),
-            v.begin() + static_cast<std::ptrdiff_t>(last2), std::back_inserter(settled));
-  std::move(settled.begin(), settled.end(), v.begin() + static_cast<std::ptrdiff_t>(first1));
-}
-
-void model_sort(words& v, word_predicate pred) {
-  const std::size_t count = v.size();
-  const std::size_t end = count;
-  for (std::size_t width = 1; count > width; width = 2 * width) {
-    std::size_t first = 0;
-    std::size_t middle = advance_bounded(0, width, end);
-    std::size_t last = advance_bounded(0, 2 * width, end);
-    for (std::size_t repetition = 0; repetition < (count + 2 * width) / (2 * width); ++repetition) {
-      if (first != end && middle != end) {
-        model_merge_adjacent_runs(v, first, middle, last, pred);
-        first = last;
-        middle = advance_bounded(last, width, end);
-        last = advance_bounded(last, 2 * width, end);
-      }
-    }
-  }
 }
 
 // `count` words with keys drawn from a few letters, so that many compare equal.
@@ -286,11 +255,10 @@ TEST(StringList, PushBackThatRunsOutOfMemoryLeavesTheListUnchanged) {
   }
 }
 
-TEST(RunMergeSort, LeavesEmptyAndOneWordListsWithoutCallingThePredicate) {
+TEST_F(RunMergeSort, LeavesEmptyAndOneWordListsWithoutCallingThePredicate) {
   for (const words& contents : {words{}, words{"a0"}}) {
     string_list list;
     fill(list, contents);
-    call_log.clear();
     list.run_merge_sort(key_less);
     list.run_merge_sort(key_greater_equal);
     EXPECT_TRUE(call_log.empty());
@@ -300,7 +268,7 @@ TEST(RunMergeSort, LeavesEmptyAndOneWordListsWithoutCallingThePredicate) {
 }
 
 // Small lists whose call sequences are worked out by hand; they also pin down the model.
-TEST(RunMergeSort, MakesThePrescribedCallsOnSmallLists) {
+TEST_F(RunMergeSort, MakesThePrescribedCallsOnSmallLists) {
   using calls = std::vector<std::pair<std::string, std::string>>;
   const struct {
     words input;
@@ -330,13 +298,13 @@ TEST(RunMergeSort, MakesThePrescribedCallsOnSmallLists) {
   for (const auto& c : cases) {
     string_list list;
     fill(list, c.input);
-    call_log.clear();
+    restart_recording(1);
     list.run_merge_sort(c.pred);
     EXPECT_EQ(call_log, c.expected_calls);
     EXPECT_EQ(contents_of(list), c.expected_order);
 
     words modelled = c.input;
-    call_log.clear();
+    restart_recording(1);
     model_sort(modelled, c.pred);
     EXPECT_EQ(call_log, c.expected_calls) << "the model disagrees";
     EXPECT_EQ(modelled, c.expected_order) << "the model disagrees";
@@ -349,7 +317,8 @@ struct named_predicate {
 };
 void PrintTo(const named_predicate& predicate, std::ostream* out) { *out << predicate.name; }
 
-class RunMergeSortCalls : public testing::TestWithParam<named_predicate> {};
+class RunMergeSortCalls : public RecordedSortTest,
+                          public testing::WithParamInterface<named_predicate> {};
 
 // Every length from 0 to 70 and some longer ones, with and without a power of two, on random
 // keys: the list must make exactly the model's calls and end in the model's order.
@@ -367,15 +336,13 @@ TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
       const words input = random_words(length, seed);
 
       words modelled = input;
-      call_log.clear();
-      coin.seed(seed);
+      restart_recording(seed);
       model_sort(modelled, pred);
       const auto model_calls = call_log;
 
       string_list list;
       fill(list, input);
-      call_log.clear();
-      coin.seed(seed);
+      restart_recording(seed);
       list.run_merge_sort(pred);
 
       ASSERT_EQ(call_log, model_calls);
@@ -404,37 +371,20 @@ struct digesting_calls {
 void expect_calls_and_order_of_the_model(const words& input, word_predicate pred) {
   const digesting_calls only_digests;
   words modelled = input;
-  call_digest = call_count = 0;
-  coin.seed(5);
+  restart_recording(5);
   model_sort(modelled, pred);
   const std::uint64_t model_digest = call_digest;
   const std::uint64_t model_count = call_count;
 
   string_list list;
   fill(list, input);
-  call_digest = call_count = 0;
-  coin.seed(5);
+  restart_recording(5);
   list.run_merge_sort(pred);
 
   EXPECT_EQ(call_count, model_count);
   EXPECT_EQ(call_digest, model_digest);
   ASSERT_EQ(contents_of(list), modelled);
   expect_ring_intact(list);
-}
-
-// Lists long enough for the sort to look ahead through skip links, with runs shorter and longer
-// than the distance they reach: the same calls, by digest, and the same order as the model.
-// 16383 words sort without skip links, 16384 and 20001 with them.
-TEST(RunMergeSort, MakesTheSameCallsOnListsLongEnoughToLookAhead) {
-  const named_predicate predicates[] = {
-      {"strict", key_less}, {"non_strict", key_greater_equal}, {"inconsistent", coin_toss}};
-  for (const std::size_t length : {std::size_t{16383}, std::size_t{16384}, std::size_t{20001}}) {
-    const words input = random_words(length, 5);
-    for (const named_predicate& predicate : predicates) {
-      SCOPED_TRACE("length " + std::to_string(length) + ", " + predicate.name);
-      expect_calls_and_order_of_the_model(input, predicate.pred);
-    }
-  }
 }
 
 bool always_true(const std::string& a, const std::string& b) {
@@ -456,7 +406,8 @@ struct look_ahead_length {
 };
 void PrintTo(const look_ahead_length& length, std::ostream* out) { *out << length.words; }
 
-class LookAheadLengths : public testing::TestWithParam<look_ahead_length> {};
+class LookAheadLengths : public RecordedSortTest,
+                         public testing::WithParamInterface<look_ahead_length> {};
 
 // Every predicate, and inputs on which every merge moves a whole run with one relink (always
 // true, a sorted list re-sorted the other way) or passes a whole run (always false): that is
@@ -466,9 +417,7 @@ TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
   SCOPED_TRACE(length.why);
   const words input = random_words(length.words, 5);
   words ascending = input;
-  std::stable_sort(
-      ascending.begin(), ascending.end(),
-      [](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); });
+  std::stable_sort(ascending.begin(), ascending.end(), by_key);
   const struct {
     const char* name;
     const words& input;
@@ -491,6 +440,7 @@ TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
 INSTANTIATE_TEST_SUITE_P(
     Words, LookAheadLengths,
     testing::Values(
+        look_ahead_length{16383, "2^14 - 1: the longest list that sorts without skip links"},
         look_ahead_length{16384, "2^14: the shortest list that looks ahead; only whole pairs"},
         look_ahead_length{16385, "2^14 + 1: a trailing run of one node, alone until the last pass"},
         look_ahead_length{16384 + 63,
@@ -503,12 +453,15 @@ INSTANTIATE_TEST_SUITE_P(
         look_ahead_length{32767,
                           "2^15 - 1: every pass ends on a pair whose second run is one "
                           "node short; the back walker starts on a lone node"},
+        look_ahead_length{20001,
+                          "2^14 + 3617, of mixed bits: in some passes a last pair whose "
+                          "second run is short, in others a run alone, of 1, 33 or 3617 nodes"},
         look_ahead_length{32769, "2^15 + 1: past 2^15, one node alone until the last pass"}),
     [](const auto& length) { return std::to_string(length.param.words); });
 
 // With a strict predicate equal words keep their order; with a non-strict one they end up in
 // exactly the reverse of it. Each key appears twice so that every length has ties.
-TEST(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
+TEST_F(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
   for (std::size_t length = 0; length <= 40; ++length) {
     SCOPED_TRACE("length " + std::to_string(length));
     words input;
@@ -533,7 +486,7 @@ TEST(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
   }
 }
 
-TEST(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
+TEST_F(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
   string_list list;
   fill(list, random_words(100, 7));
   std::map<const std::string*, std::string> word_at_address;
@@ -581,7 +534,7 @@ void expect_whole_and_sorts_again(string_list& list, const words& input) {
 
 // A predicate that gives up half way, at any call, leaves a whole list: every word once, the
 // links consistent both ways, the size unchanged, and a list that sorts correctly again.
-TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
+TEST_F(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
   const digesting_calls only_count;
   static std::size_t calls_left;
   const word_predicate give_up = [](const std::string& a, const std::string& b) {
@@ -617,7 +570,7 @@ TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
   // A list long enough to look ahead, given up in its first pass, while the walker from the
   // back is under way and after, in a middle pass and in the last.
   const words input = random_words(40000, 13);
-  call_count = 0;
+  restart_recording(1);
   {
     string_list list;
     fill(list, input);
@@ -635,7 +588,7 @@ TEST(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
   }
 }
 
-TEST(RunMergeSort, LeavesASortedListAsItIs) {
+TEST_F(RunMergeSort, LeavesASortedListAsItIs) {
   string_list list;
   fill(list, random_words(37, 3));
   list.run_merge_sort(key_less);
@@ -652,7 +605,7 @@ TEST(RunMergeSort, LeavesASortedListAsItIs) {
   EXPECT_EQ(nodes_after, nodes);
 }
 
-TEST(RunMergeSort, SortsTheBuiltInWordsBothWays) {
+TEST_F(RunMergeSort, SortsTheBuiltInWordsBothWays) {
   string_list list;
   fill(list,
        {"drive_crazed", "hey", "Hey", "Babe", "drive", "Me", "crazed", "Drive_crazed", "Drive"});

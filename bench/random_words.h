@@ -16,6 +16,11 @@ class random_words {
     return word;
   }
 
+  // A number from 0 to `n` - 1, from the same stream as the words.
+  std::size_t below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
+
  private:
   static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
   std::mt19937 random_{20261213};

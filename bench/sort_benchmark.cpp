@@ -1,23 +1,32 @@
-// Sorts N random words with less_nocase three ways: string_list::run_merge_sort,
-// std::list<std::string>::sort and std::stable_sort over a vector of pointers; the two lists
-// both as appended and scattered (see `layout`). Also releases each kind of list once it is
-// sorted. Each timed operation gets a freshly built container; only the operation is timed.
+// Sorts lists of N words with less_nocase three ways: string_list::run_merge_sort,
+// std::list<std::string>::sort and, as the array peer, std::stable_sort over a vector of
+// pointers; the two lists both as appended and scattered (see `layout`), on words of several
+// shapes (see `shape`). Also releases each kind of list once it is sorted. Only the operation is
+// timed. Names: sort/KIND/LAYOUT/SHAPE/N and release/KIND/LAYOUT/N.
+//
+// Words no sort has seen: a processor learns the outcomes of a branch sequence that repeats, so
+// sorting one word list again and again, or copies of it, would time comparisons whose answers
+// were predicted, which no real sort of new words gets. So every timed operation gets a word
+// list of its own, a new draw from one seeded stream: runs repeat, the lists within one do not.
 //
 // Heap fairness: where a list's nodes lie decides much of a list sort's time, and a list built
 // from memory that an earlier, sorted list freed is scattered across the heap. So every timed
-// container is built from memory not used before: each size runs one iteration and every
-// container is kept until the process ends. bench/compare_sorts.py runs each contender and size
-// in a process of its own, alternating, so that no contender inherits another's caches.
+// container is built from memory not used before: each size runs one iteration, the word lists
+// of a batch are all drawn before its first container is built, and everything is kept until
+// the process ends. bench/compare_sorts.py runs each contender and size in a process of its own,
+// alternating, so that no contender inherits another's caches.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "random_words.h"
@@ -26,13 +35,46 @@
 
 namespace {
 
-std::vector<std::string> random_word_list(std::size_t count) {
-  random_words source;
-  std::vector<std::string> words(count);
-  for (std::string& word : words) {
+using words = std::vector<std::string>;
+
+// The orders a list of words comes in: drawn at random; already in less_nocase's order; in the
+// reverse of it; in order but for 1% of the words, each swapped with a word anywhere; or drawn
+// from only 16 words, so that most comparisons meet equal words.
+enum class shape { random, sorted, reversed, nearly_sorted, few_distinct };
+constexpr std::array<std::pair<shape, const char*>, 5> shapes{
+    {{shape::random, "random"},
+     {shape::sorted, "sorted"},
+     {shape::reversed, "reversed"},
+     {shape::nearly_sorted, "nearly_sorted"},
+     {shape::few_distinct, "few_distinct"}}};
+
+words draw_words(random_words& source, std::size_t count, shape order) {
+  words drawn(count);
+  if (order == shape::few_distinct) {
+    words distinct(16);
+    for (std::string& word : distinct) {
+      word = source.next();
+    }
+    for (std::string& word : drawn) {
+      word = distinct[source.below(distinct.size())];
+    }
+    return drawn;
+  }
+  for (std::string& word : drawn) {
     word = source.next();
   }
-  return words;
+  if (order != shape::random) {
+    std::stable_sort(drawn.begin(), drawn.end(), less_nocase);
+  }
+  if (order == shape::reversed) {
+    std::reverse(drawn.begin(), drawn.end());
+  }
+  if (order == shape::nearly_sorted) {
+    for (std::size_t swap = 0; swap < std::max<std::size_t>(1, count / 100); ++swap) {
+      std::swap(drawn[source.below(count)], drawn[source.below(count)]);
+    }
+  }
+  return drawn;
 }
 
 // About this many words are sorted per iteration: small lists are sorted in batches, so that
@@ -46,26 +88,32 @@ void keep_until_exit(std::shared_ptr<void> kept) {
   graveyard.push_back(std::move(kept));
 }
 
-// Reports the time of one call of `operation` on a container that `build` has just made for it,
-// outside the timed region.
+// Reports the time of one call of `operation` on a container that `build` has made for it,
+// outside the timed region, from a word list of its own.
 template <typename Build, typename Operation>
-void time_operation(benchmark::State& state, Build build, Operation operation) {
+void time_operation(benchmark::State& state, shape order, Build build, Operation operation) {
   const auto count = static_cast<std::size_t>(state.range(0));
   const std::size_t batch = std::max<std::size_t>(1, words_per_iteration / count);
-  const std::vector<std::string> words = random_word_list(count);
+  random_words source;
   for (auto _ : state) {
-    std::vector<decltype(build(words))> containers;
-    containers.reserve(batch);
+    auto word_lists = std::make_shared<std::vector<words>>(batch);
+    for (words& word_list : *word_lists) {
+      word_list = draw_words(source, count, order);
+    }
+    using container = decltype(build(word_lists->front()));
+    auto containers = std::make_shared<std::vector<container>>();
+    containers->reserve(batch);
     std::chrono::steady_clock::duration operating{};
-    for (std::size_t i = 0; i < batch; ++i) {
-      containers.push_back(build(words));
+    for (const words& word_list : *word_lists) {
+      containers->push_back(build(word_list));
       const auto start = std::chrono::steady_clock::now();
-      operation(containers.back());
+      operation(containers->back());
       operating += std::chrono::steady_clock::now() - start;
     }
-    benchmark::DoNotOptimize(containers.data());
+    benchmark::DoNotOptimize(containers->data());
     benchmark::ClobberMemory();
-    keep_until_exit(std::make_shared<decltype(containers)>(std::move(containers)));
+    keep_until_exit(word_lists);
+    keep_until_exit(containers);
     state.SetIterationTime(std::chrono::duration<double>(operating).count() /
                            static_cast<double>(batch));
   }
@@ -75,6 +123,8 @@ void time_operation(benchmark::State& state, Build build, Operation operation) {
 // also their order in memory. Scattered: sorted once before, by an order unrelated to the one
 // timed, so that following the links jumps about memory as it does in a long-lived list.
 enum class layout { fresh, scattered };
+constexpr std::array<std::pair<layout, const char*>, 2> layouts{
+    {{layout::fresh, "fresh"}, {layout::scattered, "scattered"}}};
 
 // An order unrelated to less_nocase (or to the words' order in memory): by a hash of the word.
 bool hash_order(const std::string& a, const std::string& b) {
@@ -82,10 +132,9 @@ bool hash_order(const std::string& a, const std::string& b) {
   return hash(a) < hash(b);
 }
 
-std::unique_ptr<string_list> build_string_list(const std::vector<std::string>& words,
-                                               layout nodes) {
+std::unique_ptr<string_list> build_string_list(const words& drawn, layout nodes) {
   auto list = std::make_unique<string_list>();
-  for (const std::string& word : words) {
+  for (const std::string& word : drawn) {
     list->push_back(word);
   }
   if (nodes == layout::scattered) {
@@ -94,69 +143,29 @@ std::unique_ptr<string_list> build_string_list(const std::vector<std::string>& w
   return list;
 }
 
-std::list<std::string> build_std_list(const std::vector<std::string>& words, layout nodes) {
-  std::list<std::string> list(words.begin(), words.end());
+std::unique_ptr<std::list<std::string>> build_std_list(const words& drawn, layout nodes) {
+  auto list = std::make_unique<std::list<std::string>>(drawn.begin(), drawn.end());
   if (nodes == layout::scattered) {
-    list.sort(hash_order);
+    list->sort(hash_order);
   }
   return list;
 }
 
-template <layout nodes>
-void string_list_run_merge_sort(benchmark::State& state) {
-  time_operation(
-      state, [](const std::vector<std::string>& words) { return build_string_list(words, nodes); },
-      [](auto& list) { list->run_merge_sort(less_nocase); });
+std::vector<const std::string*> pointers_to(const words& drawn) {
+  std::vector<const std::string*> pointers;
+  pointers.reserve(drawn.size());
+  for (const std::string& word : drawn) {
+    pointers.push_back(&word);
+  }
+  return pointers;
 }
 
-template <layout nodes>
-void std_list_sort(benchmark::State& state) {
-  time_operation(
-      state, [](const std::vector<std::string>& words) { return build_std_list(words, nodes); },
-      [](auto& list) { list.sort(less_nocase); });
-}
+void sort_list(std::unique_ptr<string_list>& list) { list->run_merge_sort(less_nocase); }
+void sort_list(std::unique_ptr<std::list<std::string>>& list) { list->sort(less_nocase); }
 
-// Releasing a list sorted by less_nocase, whose links no longer follow memory.
-template <layout nodes>
-void string_list_release(benchmark::State& state) {
-  time_operation(
-      state,
-      [](const std::vector<std::string>& words) {
-        auto list = build_string_list(words, nodes);
-        list->run_merge_sort(less_nocase);
-        return list;
-      },
-      [](auto& list) { list.reset(); });
-}
-
-template <layout nodes>
-void std_list_release(benchmark::State& state) {
-  time_operation(
-      state,
-      [](const std::vector<std::string>& words) {
-        auto list = std::make_unique<std::list<std::string>>(build_std_list(words, nodes));
-        list->sort(less_nocase);
-        return list;
-      },
-      [](auto& list) { list.reset(); });
-}
-
-void std_stable_sort_of_pointers(benchmark::State& state) {
-  time_operation(
-      state,
-      [](const std::vector<std::string>& words) {
-        std::vector<const std::string*> pointers;
-        pointers.reserve(words.size());
-        for (const std::string& word : words) {
-          pointers.push_back(&word);
-        }
-        return pointers;
-      },
-      [](auto& pointers) {
-        std::stable_sort(
-            pointers.begin(), pointers.end(),
-            [](const std::string* a, const std::string* b) { return less_nocase(*a, *b); });
-      });
+void stable_sort_pointers(std::vector<const std::string*>& pointers) {
+  std::stable_sort(pointers.begin(), pointers.end(),
+                   [](const std::string* a, const std::string* b) { return less_nocase(*a, *b); });
 }
 
 // One iteration per size: a process that runs a single size sorts on a fresh heap, as
@@ -169,24 +178,54 @@ void word_counts(benchmark::internal::Benchmark* benchmark) {
       ->Unit(benchmark::kMicrosecond);
 }
 
+template <typename Build>
+void register_list(const std::string& kind, Build build) {
+  for (const auto& [nodes, layout_name] : layouts) {
+    for (const auto& [order, shape_name] : shapes) {
+      benchmark::RegisterBenchmark(("sort/" + kind + "/" + layout_name + "/" + shape_name).c_str(),
+                                   [build, nodes = nodes, order = order](benchmark::State& state) {
+                                     time_operation(
+                                         state, order,
+                                         [&](const words& drawn) { return build(drawn, nodes); },
+                                         [](auto& list) { sort_list(list); });
+                                   })
+          ->Apply(word_counts);
+    }
+    // Releasing a list sorted by less_nocase, whose links no longer follow memory.
+    benchmark::RegisterBenchmark(("release/" + kind + "/" + layout_name).c_str(),
+                                 [build, nodes = nodes](benchmark::State& state) {
+                                   time_operation(
+                                       state, shape::random,
+                                       [&](const words& drawn) {
+                                         auto list = build(drawn, nodes);
+                                         sort_list(list);
+                                         return list;
+                                       },
+                                       [](auto& list) { list.reset(); });
+                                 })
+        ->Apply(word_counts);
+  }
+}
+
 }  // namespace
 
-BENCHMARK(string_list_run_merge_sort<layout::fresh>)
-    ->Name("string_list_run_merge_sort")
-    ->Apply(word_counts);
-BENCHMARK(std_list_sort<layout::fresh>)->Name("std_list_sort")->Apply(word_counts);
-BENCHMARK(string_list_run_merge_sort<layout::scattered>)
-    ->Name("string_list_run_merge_sort_scattered")
-    ->Apply(word_counts);
-BENCHMARK(std_list_sort<layout::scattered>)->Name("std_list_sort_scattered")->Apply(word_counts);
-BENCHMARK(std_stable_sort_of_pointers)->Apply(word_counts);
-BENCHMARK(string_list_release<layout::fresh>)->Name("string_list_release")->Apply(word_counts);
-BENCHMARK(std_list_release<layout::fresh>)->Name("std_list_release")->Apply(word_counts);
-BENCHMARK(string_list_release<layout::scattered>)
-    ->Name("string_list_release_scattered")
-    ->Apply(word_counts);
-BENCHMARK(std_list_release<layout::scattered>)
-    ->Name("std_list_release_scattered")
-    ->Apply(word_counts);
+int main(int argc, char** argv) {
+  register_list("string_list", build_string_list);
+  register_list("std_list", build_std_list);
+  for (const auto& [order, shape_name] : shapes) {
+    benchmark::RegisterBenchmark(
+        (std::string("sort/stable_sort_of_pointers/fresh/") + shape_name).c_str(),
+        [order = order](benchmark::State& state) {
+          time_operation(state, order, pointers_to, stable_sort_pointers);
+        })
+        ->Apply(word_counts);
+  }
 
-BENCHMARK_MAIN();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -93,10 +93,15 @@ class string_list {
 
  private:
   // The sort's parts; see string_list.cpp.
-  class look_ahead;  // Speed only: string_list_look_ahead.h.
-  void merge_pass(std::size_t width, word_predicate pred);
+  class look_ahead;     // Speed only, on long lists: string_list_look_ahead.h.
+  class no_look_ahead;  // Its stand-in on short lists, which does nothing.
+  template <typename LookAhead>
+  void merge_single_nodes(word_predicate pred, LookAhead& ahead);
+  template <typename LookAhead>
+  void merge_pass(word_predicate pred, LookAhead& ahead);
+  template <typename LookAhead>
   static link* merge_adjacent_runs(link* before, link* back1, link* back2, word_predicate pred,
-                                   look_ahead& ahead);
+                                   LookAhead& ahead);
   static void move_before(link* before_position, link* before_first, link* back) noexcept;
   void restore_prev_links() noexcept;
   static const std::string& word_at(const link* position) noexcept {

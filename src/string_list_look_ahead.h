@@ -36,7 +36,9 @@
 // never a note that will still be read. It never writes a next link and never changes which
 // words are compared: a stale or missing skip link still names some node of the list, so it can
 // only cost a wasted request. Its calls: pair_started, reached and placed_through from the
-// merge, and prefetch_node, a request alone, which also serves the prev links' rebuild.
+// merge and the first pass, pays_off from the sort between passes, and prefetch_node, a
+// request alone, which also serves the prev links' rebuild. Where it does not pay off, the
+// passes take no_look_ahead instead, whose calls do nothing.
 
 #include <array>
 #include <cassert>
@@ -48,18 +50,14 @@
 
 class string_list::look_ahead {
  public:
+  // Below this many words the list stays in the second-level cache, where looking ahead costs
+  // more than it saves: on at 10,000 words, it measured 5% slower fresh and no faster scattered.
+  static constexpr std::size_t fewest_words = std::size_t{1} << 14;
+
+  // For a pass over a list of at least fewest_words words.
   look_ahead(link* sentinel, std::size_t count, std::size_t width) noexcept
-      : sentinel_(sentinel),
-        width_(width),
-        enabled_(count >= fewest_words_for_skip_links)
-#ifndef NDEBUG
-        ,
-        count_(count)
-#endif
-  {
-    if (!enabled_) {
-      return;  // Nothing else is read; a short list is sorted in less time than it takes to fill.
-    }
+      : sentinel_(sentinel), width_(width), count_(count) {
+    assert(count >= fewest_words);
     for (auto& stream : trailer_) {
       stream.fill(sentinel);
     }
@@ -86,9 +84,7 @@ class string_list::look_ahead {
 
   // The merge has reached `position` and will soon compare its word.
   void reached(const link* position) noexcept {
-    if (!enabled_) {
-      return;
-    }
+    ++reaches_;
     const link* const target = position->prev;
     prefetch_node(target);
     if (width_ < skip_distance) {
@@ -102,9 +98,6 @@ class string_list::look_ahead {
 
   // Every node of this pass's output up to `placed` has its final place in the pass.
   void placed_through(const link* placed) noexcept {
-    if (!enabled_) {
-      return;
-    }
     // The trailer's state stays in the object. Copied into locals for the loop, it saved 4% of
     // the sort's instructions (callgrind, 10 sorts of 100,000 words) but no time: best of 10
     // runs, 0.93-1.00 without the copies at 100,000 and 1,000,000 words, both layouts.
@@ -132,6 +125,15 @@ class string_list::look_ahead {
     }
   }
 
+  // Whether the next pass should look ahead too: only while the merge reaches nearly every node.
+  // On random words it reaches 11 of 12 in a pass of runs of two and more later; where most
+  // merges leave a run's tail in place, as on sorted or reversed words (half the nodes, or 3 of 4
+  // in runs of two), the trailer's walk over every placed node costs more than the requests save.
+  // A first pass reaches every node whatever the words, so it always hands on. Stopping this way
+  // made sorts of 100,000 sorted, reversed and nearly sorted words take 0.67, 0.65 and 0.73 of
+  // the time, and left random words at 0.98-1.00, at 100,000 and 1,000,000, both layouts.
+  bool pays_off() const noexcept { return width_ == 1 || reaches_ * 8 > count_ * 7; }
+
   // Requests both cache lines a node at `position` may span: its links and its word's inline
   // buffer often lie in different ones. Requesting the first alone made a sort 1.05-1.12 times
   // as slow at 100,000 words and 1.66-1.71 at 1,000,000 (best of 7, both layouts). The address
@@ -146,9 +148,6 @@ class string_list::look_ahead {
   }
 
  private:
-  // Below this many words the list stays in the second-level cache, where looking ahead costs
-  // more than it saves: on at 10,000 words, it measured 5% slower fresh and no faster scattered.
-  static constexpr std::size_t fewest_words_for_skip_links = std::size_t{1} << 14;
   // How far ahead a skip link reaches in its stream. Against 64, in the time of a sort of
   // 100,000 and 1,000,000 words, both layouts, best of 7: 32 took 0.97-1.03, 128 1.01-1.09.
   static constexpr std::size_t skip_distance = 64;
@@ -158,12 +157,11 @@ class string_list::look_ahead {
   // How far ahead of the back walker its skip links reach. 16 and 64 measured the same, within
   // 3% at 1,000,000 words.
   static constexpr std::size_t back_walker_window_size = 32;
-  static_assert(fewest_words_for_skip_links / 2 > back_walker_window_size,
+  static_assert(fewest_words / 2 > back_walker_window_size,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
 
   link* const sentinel_;  // Also takes the skip links no node keeps.
   const std::size_t width_;
-  const bool enabled_;
 
   link* trailer_lead_ = sentinel_;  // The lead: the last placed node the trailer has reached.
   std::size_t placed_count_ = 0;    // How many placed nodes the trailer has reached.
@@ -176,9 +174,18 @@ class string_list::look_ahead {
   link* back_walker_ = nullptr;
   std::size_t back_walker_steps_left_ = 0;
 
-#ifndef NDEBUG
   const std::size_t count_;  // The list's words, which bound every walk of a pass.
-#endif
+  std::size_t reaches_ = 0;  // How many nodes the merge has reached in this pass.
+};
+
+// The look-ahead's stand-in on lists too short to look ahead, or where it has stopped paying off:
+// every call does nothing, so that such a pass compiles to the merge alone. Against a run-time
+// test in each call, sorts of 100, 1,000 and 10,000 random words took 0.95 of the time.
+class string_list::no_look_ahead {
+ public:
+  void pair_started() noexcept {}
+  void reached(const link* /*position*/) noexcept {}
+  void placed_through(const link* /*placed*/) noexcept {}
 };
 
 #endif  // WORD_SORT_STRING_LIST_LOOK_AHEAD_H

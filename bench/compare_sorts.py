@@ -47,24 +47,30 @@ def listed_benchmarks(parser, benchmark):
     """The sizes the benchmark program offers, for each measurement it names."""
     if not os.access(benchmark, os.X_OK):
         parser.error(f"--benchmark {benchmark}: no such program; build it as the README says")
-    listing = subprocess.run([benchmark, "--benchmark_list_tests"], check=True,
-                             capture_output=True, text=True).stdout
+    try:
+        listing = subprocess.run([benchmark, "--benchmark_list_tests"], check=True,
+                                 capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        parser.error(f"--benchmark {benchmark} does not list its benchmarks: {error}")
     sizes = collections.defaultdict(set)
     for line in listing.splitlines():
         match = BENCHMARK_NAME.match(line)
         if match:
             mode, kind, layout, shape, size = match.groups()
             sizes[Measurement(mode, kind, layout, shape)].add(int(size))
+    if not sizes:
+        parser.error(f"--benchmark {benchmark} lists no sort or release benchmark")
     return sizes
 
 
 def operation_time(benchmark, measurement, size):
     """Microseconds one timed operation took."""
     name = "/".join(part for part in measurement if part is not None)
-    output = subprocess.run(
-        [benchmark, f"--benchmark_filter=^{name}/{size}/", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
-    results = json.loads(output)["benchmarks"]
+    command = [benchmark, f"--benchmark_filter=^{name}/{size}/", "--benchmark_format=json"]
+    process = subprocess.run(command, capture_output=True, text=True)
+    if process.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed:\n{process.stderr}")
+    results = json.loads(process.stdout)["benchmarks"]
     if len(results) != 1 or results[0]["time_unit"] != "us":
         sys.exit(f"{benchmark} gave no single time in microseconds for {name}/{size}")
     return results[0]["real_time"]

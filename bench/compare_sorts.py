@@ -76,9 +76,14 @@ def operation_time(benchmark, measurement, size):
     return results[0]["real_time"]
 
 
+def list_memory_program(benchmark):
+    """The program beside the benchmark that builds and sorts one list and exits."""
+    return os.path.join(os.path.dirname(benchmark), "list_memory")
+
+
 def peak_memory(benchmark, measurement, size):
     """KiB of resident memory at the peak of a process that builds and sorts one list."""
-    program = os.path.join(os.path.dirname(benchmark), "list_memory")
+    program = list_memory_program(benchmark)
     process = subprocess.Popen([program, measurement.kind, str(size)], stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
@@ -121,7 +126,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--benchmark", default="build/benchmark/bench/sort_benchmark",
                         help="the sort_benchmark program (default: %(default)s)")
-    parser.add_argument("--rounds", type=int, default=7, help="runs of each measurement (default: %(default)s)")
+    parser.add_argument("--rounds", type=int, default=7,
+                        help="runs of each measurement (default: %(default)s)")
     parser.add_argument("--sizes", type=int, nargs="+", metavar="N",
                         help="numbers of words (default: every size the benchmark has; "
                         "--memory: 1000000)")
@@ -154,7 +160,7 @@ def main():
         sizes = args.sizes or [1000000]
         if min(sizes) < 1:
             parser.error("--sizes: a list holds at least one word")
-        program = os.path.join(os.path.dirname(args.benchmark), "list_memory")
+        program = list_memory_program(args.benchmark)
         if not os.access(program, os.X_OK):
             parser.error(f"{program}: no such program; build it as the README says")
         plan = [(Measurement("memory", kind, "built and sorted", None), size)

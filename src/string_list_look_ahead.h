@@ -129,10 +129,11 @@ class string_list::look_ahead {
   // On random words it reaches 11 of 12 in a pass of runs of two and more later; where most
   // merges leave a run's tail in place, as on sorted or reversed words (half the nodes, or 3 of 4
   // in runs of two), the trailer's walk over every placed node costs more than the requests save.
-  // A first pass reaches every node whatever the words, so it always hands on. Stopping this way
-  // made sorts of 100,000 sorted, reversed and nearly sorted words take 0.67, 0.65 and 0.73 of
-  // the time, and left random words at 0.98-1.00, at 100,000 and 1,000,000, both layouts.
-  bool pays_off() const noexcept { return width_ == 1 || reaches_ * 8 > count_ * 7; }
+  // A first pass reaches every node whatever the words (a lone last node aside), so it always
+  // hands on. Stopping this way made sorts of 100,000 sorted, reversed and nearly sorted words
+  // take 0.67, 0.65 and 0.73 of the time, and left random words at 0.98-1.00, at 100,000 and
+  // 1,000,000, both layouts.
+  bool pays_off() const noexcept { return reaches_ * 8 > count_ * 7; }
 
   // Requests both cache lines a node at `position` may span: its links and its word's inline
   // buffer often lie in different ones. Requesting the first alone made a sort 1.05-1.12 times

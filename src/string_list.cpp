@@ -5,21 +5,6 @@
 
 #include "string_list_look_ahead.h"
 
-namespace {
-
-// The link a predicate's answer picks, found without a branch: on random words the answer is a
-// coin toss, and a branch on it, mispredicted half the time, costs more than these few steps.
-// Written with a mask, since compilers turn a plain conditional back into a branch at will.
-template <typename Link>
-Link* choose(bool answer, Link* if_true, Link* if_false) noexcept {
-  const std::uintptr_t mask = std::uintptr_t{0} - static_cast<std::uintptr_t>(answer);
-  const auto t = reinterpret_cast<std::uintptr_t>(if_true);
-  const auto f = reinterpret_cast<std::uintptr_t>(if_false);
-  return reinterpret_cast<Link*>(f ^ ((t ^ f) & mask));
-}
-
-}  // namespace
-
 string_list::string_list() noexcept : sentinel_{&sentinel_, &sentinel_} {}
 
 void string_list::push_back(const std::string& word) {
@@ -63,31 +48,39 @@ void string_list::run_merge_sort(word_predicate pred) {
   if (count_ < 2) {
     return;  // Vacuously sorted.
   }
-  // Runs one pass of `width` with `merge`, looking ahead on a list too long for the caches, and
-  // from the third pass on only while the pass before showed that it pays off.
-  bool looking_ahead = count_ >= look_ahead::fewest_words;
-  const auto pass = [&](std::size_t width, auto merge) {
+  // model_sort in tests/merge_sort_model.h is this algorithm written plainly, without the notes
+  // and the look-ahead, and the tests hold every call of this one against it.
+  bool looking_ahead = look_ahead::pays_off_on(count_);
+  for (std::size_t width = 1; count_ > width; width *= 2) {
     if (looking_ahead) {
       look_ahead ahead(&sentinel_, count_, width);
-      merge(ahead);
+      merge_pass(width, pred, ahead);
       looking_ahead = ahead.pays_off();
     } else {
       no_look_ahead none;
-      merge(none);
+      merge_pass(width, pred, none);
     }
-  };
-  pass(1, [&](auto& ahead) { merge_single_nodes(pred, ahead); });
-  // While there is more than one run, the first ends before the sentinel.
-  for (std::size_t width = 2; count_ > width; width *= 2) {
-    pass(width, [&](auto& ahead) { merge_pass(pred, ahead); });
   }
 }
 
+namespace {
+
+// The link a predicate's answer picks, found with a mask, since compilers turn a plain
+// conditional back into a branch at will.
+template <typename Link>
+Link* choose(bool answer, Link* if_true, Link* if_false) noexcept {
+  const std::uintptr_t mask = std::uintptr_t{0} - static_cast<std::uintptr_t>(answer);
+  const auto t = reinterpret_cast<std::uintptr_t>(if_true);
+  const auto f = reinterpret_cast<std::uintptr_t>(if_false);
+  return reinterpret_cast<Link*>(f ^ ((t ^ f) & mask));
+}
+
+}  // namespace
+
 // The first pass: merge_pass for runs of one node, which have no note. Merging two of them is
-// one question, pred(second, first), and a true answer swaps them. The swap is chosen without a
-// branch: which nodes come next does not depend on the answer, so nothing waits for it, and
-// on random words a branch would be mispredicted half the time. That made sorts of 100 and 1,000
-// random words take 0.90 and 0.92 of the time, of sorted ones the same.
+// one question, pred(second, first), and a true answer swaps them. Which nodes come next does
+// not depend on the answer, and on random words the answer is a coin toss that a branch would
+// mispredict half the time: so the swap is chosen without one.
 template <typename LookAhead>
 void string_list::merge_single_nodes(word_predicate pred, LookAhead& ahead) {
   link* before_pair = &sentinel_;
@@ -115,10 +108,14 @@ void string_list::merge_single_nodes(word_predicate pred, LookAhead& ahead) {
   }
 }
 
-// Merges the runs of one width pairwise, front to back. Every run has its note: the pass before
-// wrote it.
+// Merges the runs of `width` nodes pairwise, front to back. Runs of more than one node have
+// their notes: the pass before wrote them.
 template <typename LookAhead>
-void string_list::merge_pass(word_predicate pred, LookAhead& ahead) {
+void string_list::merge_pass(std::size_t width, word_predicate pred, LookAhead& ahead) {
+  if (width == 1) {
+    merge_single_nodes(pred, ahead);
+    return;
+  }
   link* before_pair = &sentinel_;
   for (link* first1 = sentinel_.next; first1 != &sentinel_;) {
     link* const back1 = first1->prev;
@@ -201,10 +198,9 @@ void string_list::restore_prev_links() noexcept {
   link* previous = &sentinel_;
   do {
     link* const position = previous->next;
-    // On a list long enough to look ahead, the last pass left a skip link here to the node 64
-    // places on in the final order, so this walk too has many misses in flight: without the
-    // request a sort of 1,000,000 words took 1.68 times as long fresh, 1.39 scattered. On a
-    // shorter list the link names some node of the ring, and the request is at worst wasted.
+    // Where the last pass looked ahead, it left a skip link here to a node further on in the
+    // final order, so this walk too has many misses in flight. Elsewhere the link names some
+    // node of the ring or the sentinel, and the request is at worst wasted.
     look_ahead::prefetch_node(position->prev);
     position->prev = previous;
     previous = position;

@@ -96,9 +96,9 @@ class string_list {
   class look_ahead;     // Speed only, on long lists: string_list_look_ahead.h.
   class no_look_ahead;  // Its stand-in on short lists, which does nothing.
   template <typename LookAhead>
-  void merge_single_nodes(word_predicate pred, LookAhead& ahead);
+  void merge_pass(std::size_t width, word_predicate pred, LookAhead& ahead);
   template <typename LookAhead>
-  void merge_pass(word_predicate pred, LookAhead& ahead);
+  void merge_single_nodes(word_predicate pred, LookAhead& ahead);
   template <typename LookAhead>
   static link* merge_adjacent_runs(link* before, link* back1, link* back2, word_predicate pred,
                                    LookAhead& ahead);

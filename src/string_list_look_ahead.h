@@ -50,14 +50,10 @@
 
 class string_list::look_ahead {
  public:
-  // Below this many words the list stays in the second-level cache, where looking ahead costs
-  // more than it saves: on at 10,000 words, it measured 5% slower fresh and no faster scattered.
-  static constexpr std::size_t fewest_words = std::size_t{1} << 14;
-
   // For a pass over a list of at least fewest_words words.
   look_ahead(link* sentinel, std::size_t count, std::size_t width) noexcept
       : sentinel_(sentinel), width_(width), count_(count) {
-    assert(count >= fewest_words);
+    assert(pays_off_on(count));
     for (auto& stream : trailer_) {
       stream.fill(sentinel);
     }
@@ -76,9 +72,12 @@ class string_list::look_ahead {
     for (int step = 0; step < 2 && back_walker_steps_left_ > 0; ++step) {
       // Reads the met node's prev link before it replaces it with a skip link to the node met
       // back_walker_window_size steps before, which lies that far further on in the list.
-      link* const met = std::exchange(back_walker_, back_walker_->prev);
-      const std::size_t slot = --back_walker_steps_left_ % back_walker_window_size;
-      met->prev = std::exchange(back_walker_window_[slot], met);
+      link* const met = back_walker_;
+      back_walker_ = met->prev;
+      --back_walker_steps_left_;
+      link*& met_earlier = back_walker_window_[back_walker_steps_left_ % back_walker_window_size];
+      met->prev = met_earlier;
+      met_earlier = met;
     }
   }
 
@@ -98,10 +97,6 @@ class string_list::look_ahead {
 
   // Every node of this pass's output up to `placed` has its final place in the pass.
   void placed_through(const link* placed) noexcept {
-    // The trailer's state stays in the object. Copied into locals for the loop, it saved 4% of
-    // the sort's instructions (callgrind, 10 sorts of 100,000 words) but no time: best of 10
-    // runs, 0.93-1.00 without the copies at 100,000 and 1,000,000 words, both layouts.
-    //
     // The lead's stream is the parity of its run in the next pass. What its slot holds, and
     // where its skip link goes when it starts a run, depend on how long those runs are:
     //
@@ -125,21 +120,19 @@ class string_list::look_ahead {
     }
   }
 
-  // Whether the next pass should look ahead too: only while the merge reaches nearly every node.
-  // On random words it reaches 11 of 12 in a pass of runs of two and more later; where most
-  // merges leave a run's tail in place, as on sorted or reversed words (half the nodes, or 3 of 4
-  // in runs of two), the trailer's walk over every placed node costs more than the requests save.
-  // A first pass reaches every node whatever the words (a lone last node aside), so it always
-  // hands on. Stopping this way made sorts of 100,000 sorted, reversed and nearly sorted words
-  // take 0.67, 0.65 and 0.73 of the time, and left random words at 0.98-1.00, at 100,000 and
-  // 1,000,000, both layouts.
+  // When the sort looks ahead. It starts on a list too long for the second-level cache: below
+  // that, looking ahead costs more than it saves.
+  static bool pays_off_on(std::size_t count) noexcept { return count >= fewest_words; }
+  // It goes on to the next pass only while the merge reaches nearly every node: on random words
+  // it reaches 11 of 12 in a pass of runs of two and more later. Where most merges leave a run's
+  // tail in place, as on sorted or reversed words (half the nodes, or 3 of 4 in runs of two), the
+  // trailer's walk over every placed node costs more than the requests save. A first pass
+  // reaches every node whatever the words (a lone last node aside), so it always hands on.
   bool pays_off() const noexcept { return reaches_ * 8 > count_ * 7; }
 
   // Requests both cache lines a node at `position` may span: its links and its word's inline
-  // buffer often lie in different ones. Requesting the first alone made a sort 1.05-1.12 times
-  // as slow at 100,000 words and 1.66-1.71 at 1,000,000 (best of 7, both layouts). The address
-  // of its last byte is reckoned as an integer, since pointer arithmetic past a bare link (the
-  // sentinel is one) would be undefined.
+  // buffer often lie in different ones. The address of its last byte is reckoned as an integer,
+  // since pointer arithmetic past a bare link (the sentinel is one) would be undefined.
   static void prefetch_node([[maybe_unused]] const link* position) noexcept {
 #if defined(__GNUC__)
     const auto first_byte = reinterpret_cast<std::uintptr_t>(position);
@@ -149,14 +142,14 @@ class string_list::look_ahead {
   }
 
  private:
-  // How far ahead a skip link reaches in its stream. Against 64, in the time of a sort of
-  // 100,000 and 1,000,000 words, both layouts, best of 7: 32 took 0.97-1.03, 128 1.01-1.09.
+  // Below this many words the list stays in the second-level cache.
+  static constexpr std::size_t fewest_words = std::size_t{1} << 14;
+  // How far ahead a skip link reaches in its stream: far enough to hide a miss behind the merge's
+  // work on the nodes between, near enough that the requested lines are still cached when reached.
   static constexpr std::size_t skip_distance = 64;
-  // How many reaches later a target's successor is requested. 8 and 32 measured the same, within
-  // 3% at 1,000,000 words.
+  // How many reaches later a target's successor is requested: about the time a miss takes.
   static constexpr std::size_t successor_delay = 16;
-  // How far ahead of the back walker its skip links reach. 16 and 64 measured the same, within
-  // 3% at 1,000,000 words.
+  // How far ahead of the back walker its skip links reach.
   static constexpr std::size_t back_walker_window_size = 32;
   static_assert(fewest_words / 2 > back_walker_window_size,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
@@ -180,8 +173,8 @@ class string_list::look_ahead {
 };
 
 // The look-ahead's stand-in on lists too short to look ahead, or where it has stopped paying off:
-// every call does nothing, so that such a pass compiles to the merge alone. Against a run-time
-// test in each call, sorts of 100, 1,000 and 10,000 random words took 0.95 of the time.
+// every call does nothing, so that such a pass compiles to the merge alone, without a run-time
+// test in each call.
 class string_list::no_look_ahead {
  public:
   void pair_started() noexcept {}

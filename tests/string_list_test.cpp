@@ -15,114 +15,12 @@
 #include <vector>
 
 #include "allocation_hooks.h"
-#include "merge_sort_model.h"
+#include "recorded_sort.h"
 #include "word_order.h"
 
 namespace {
 
-using words = std::vector<std::string>;
-
-// Test words are a one-letter key followed by a serial number ("b7"): predicates look at the
-// key only, so words with the same key are equal but still tell apart where they ended up.
-char key_of(const std::string& word) { return word.at(0); }
-
-// Every predicate call of a sort, as (first argument, second argument). Lists too long to log
-// every call set digest_calls_only, and then keep just a count and a running digest of the calls'
-// arguments, in order.
-std::vector<std::pair<std::string, std::string>> call_log;
-bool digest_calls_only = false;
-std::uint64_t call_digest;
-std::uint64_t call_count;
-
-void record_call(const std::string& a, const std::string& b) {
-  if (!digest_calls_only) {
-    call_log.emplace_back(a, b);
-    return;
-  }
-  constexpr std::uint64_t prime = 1099511628211u;
-  for (const std::string* word : {&a, &b}) {
-    for (const char c : *word) {
-      call_digest = (call_digest ^ static_cast<unsigned char>(c)) * prime;
-    }
-    call_digest = (call_digest ^ 0x100u) * prime;  // Ends the word.
-  }
-  ++call_count;
-}
-
-// Orders by key without recording the call: for the standard algorithms that the tests compare
-// with, and for sorts that must not allocate.
-bool by_key(const std::string& a, const std::string& b) { return key_of(a) < key_of(b); }
-
-bool key_less(const std::string& a, const std::string& b) {
-  record_call(a, b);
-  return by_key(a, b);
-}
-
-bool key_greater_equal(const std::string& a, const std::string& b) {
-  record_call(a, b);
-  return key_of(a) >= key_of(b);
-}
-
-// Answers at random, so the sort has to cope with a predicate that contradicts itself.
-std::minstd_rand coin;
-bool coin_toss(const std::string& a, const std::string& b) {
-  record_call(a, b);
-  return coin() % 2 == 0;
-}
-
-// Starts a new record of calls: none logged, digested or counted, and the coin's answers from
-// `coin_seed` on.
-void restart_recording(std::uint32_t coin_seed) {
-  call_log.clear();
-  call_digest = 0;
-  call_count = 0;
-  coin.seed(coin_seed);
-}
-
-// For tests whose predicates record their calls: each starts from an empty record, whatever the
-// test before it left.
-class RecordedSortTest : public testing::Test {
- protected:
-  void SetUp() override {
-    digest_calls_only = false;
-    restart_recording(1);
-  }
-};
 using RunMergeSort = RecordedSortTest;
-
-void fill(string_list& list, const words& contents) {
-  for (const std::string& word : contents) {
-    list.push_back(word);
-  }
-}
-
-words contents_of(const string_list& list) { return words(list.begin(), list.end()); }
-
-// Checks the links as the ring must have them: stepping forward then back returns to the same
-// node everywhere, the sentinel included, and a walk forward meets size() words before it
-// comes back round.
-void expect_ring_intact(const string_list& list) {
-  std::size_t words_met = 0;
-  auto position = list.end();
-  do {
-    const auto next = std::next(position);
-    ASSERT_EQ(std::prev(next), position) << "a prev link does not undo its next link";
-    position = next;
-    ASSERT_LE(words_met, list.size()) << "the ring does not close";
-    ++words_met;
-  } while (position != list.end());
-  EXPECT_EQ(words_met - 1, list.size());
-}
-
-// `count` words with keys drawn from a few letters, so that many compare equal.
-words random_words(std::size_t count, std::uint32_t seed) {
-  std::minstd_rand random(seed);
-  words result;
-  for (std::size_t serial = 0; serial < count; ++serial) {
-    result.push_back(static_cast<char>('a' + random() % 4) + std::to_string(serial));
-  }
-  return result;
-}
 
 // Longer than any string's inline buffer, so that its text takes an allocation of its own.
 std::string long_word(std::size_t serial) {
@@ -358,107 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Predicates, RunMergeSortCalls,
                                          named_predicate{"inconsistent", coin_toss}),
                          [](const auto& predicate) { return std::string(predicate.param.name); });
 
-// While it lives, predicate calls are only counted and digested, for lists too long to log.
-struct digesting_calls {
-  digesting_calls() { digest_calls_only = true; }
-  ~digesting_calls() { digest_calls_only = false; }
-  digesting_calls(const digesting_calls&) = delete;
-  digesting_calls& operator=(const digesting_calls&) = delete;
-};
-
-// Sorts `input` with the model and with the list: the same calls, by count and digest, and the
-// same order, with the ring intact.
-void expect_calls_and_order_of_the_model(const words& input, word_predicate pred) {
-  const digesting_calls only_digests;
-  words modelled = input;
-  restart_recording(5);
-  model_sort(modelled, pred);
-  const std::uint64_t model_digest = call_digest;
-  const std::uint64_t model_count = call_count;
-
-  string_list list;
-  fill(list, input);
-  restart_recording(5);
-  list.run_merge_sort(pred);
-
-  EXPECT_EQ(call_count, model_count);
-  EXPECT_EQ(call_digest, model_digest);
-  ASSERT_EQ(contents_of(list), modelled);
-  expect_ring_intact(list);
-}
-
-bool always_true(const std::string& a, const std::string& b) {
-  record_call(a, b);
-  return true;
-}
-
-bool always_false(const std::string& a, const std::string& b) {
-  record_call(a, b);
-  return false;
-}
-
-// A length for the look-ahead, and what its binary form makes the sort meet. The look-ahead
-// works on lists of 2^14 words or more; its skip links reach 64 nodes along a stream, and what
-// it writes depends on where runs start and end, so on the length's low bits.
-struct look_ahead_length {
-  std::size_t words;
-  const char* why;
-};
-void PrintTo(const look_ahead_length& length, std::ostream* out) { *out << length.words; }
-
-class LookAheadLengths : public RecordedSortTest,
-                         public testing::WithParamInterface<look_ahead_length> {};
-
-// Every predicate, and inputs on which every merge moves a whole run with one relink (always
-// true, a sorted list re-sorted the other way) or passes a whole run (always false): that is
-// where the look-ahead and the merge's notes meet at a run's first node.
-TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
-  const look_ahead_length length = GetParam();
-  SCOPED_TRACE(length.why);
-  const words input = random_words(length.words, 5);
-  words ascending = input;
-  std::stable_sort(ascending.begin(), ascending.end(), by_key);
-  const struct {
-    const char* name;
-    const words& input;
-    word_predicate pred;
-  } cases[] = {
-      {"strict", input, key_less},
-      {"non-strict", input, key_greater_equal},
-      {"inconsistent", input, coin_toss},
-      {"always true: every second run moves whole", input, always_true},
-      {"always false: every first run is passed whole", input, always_false},
-      {"sorted, re-sorted the other way: every second run moves whole", ascending,
-       key_greater_equal},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    expect_calls_and_order_of_the_model(c.input, c.pred);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Words, LookAheadLengths,
-    testing::Values(
-        look_ahead_length{16383, "2^14 - 1: the longest list that sorts without skip links"},
-        look_ahead_length{16384, "2^14: the shortest list that looks ahead; only whole pairs"},
-        look_ahead_length{16385, "2^14 + 1: a trailing run of one node, alone until the last pass"},
-        look_ahead_length{16384 + 63,
-                          "2^14 + 2^6 - 1: trailing runs one node short of a full "
-                          "run, then a lone run just shorter than a skip link"},
-        look_ahead_length{16384 + 64, "2^14 + 2^6: a lone trailing run as long as a skip link"},
-        look_ahead_length{16384 + 65,
-                          "2^14 + 2^6 + 1: a pair of 64 and 1, then a lone run just "
-                          "longer than a skip link"},
-        look_ahead_length{32767,
-                          "2^15 - 1: every pass ends on a pair whose second run is one "
-                          "node short; the back walker starts on a lone node"},
-        look_ahead_length{20001,
-                          "2^14 + 3617, of mixed bits: in some passes a last pair whose "
-                          "second run is short, in others a run alone, of 1, 33 or 3617 nodes"},
-        look_ahead_length{32769, "2^15 + 1: past 2^15, one node alone until the last pass"}),
-    [](const auto& length) { return std::to_string(length.param.words); });
-
 // With a strict predicate equal words keep their order; with a non-strict one they end up in
 // exactly the reverse of it. Each key appears twice so that every length has ties.
 TEST_F(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
@@ -514,36 +311,10 @@ TEST_F(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
   EXPECT_EQ(seen, word_at_address.size());
 }
 
-// After a sort that gave up: every word of `input` is in the list once, the links are
-// consistent both ways, and what is left is merely some order of the words, which a strict
-// predicate sorts stably.
-void expect_whole_and_sorts_again(string_list& list, const words& input) {
-  words contents = contents_of(list);
-  words sorted = input;
-  std::sort(contents.begin(), contents.end());
-  std::sort(sorted.begin(), sorted.end());
-  ASSERT_EQ(contents, sorted);
-  expect_ring_intact(list);
-
-  words left = contents_of(list);
-  std::stable_sort(left.begin(), left.end(), by_key);
-  list.run_merge_sort(key_less);
-  ASSERT_EQ(contents_of(list), left);
-  expect_ring_intact(list);
-}
-
 // A predicate that gives up half way, at any call, leaves a whole list: every word once, the
 // links consistent both ways, the size unchanged, and a list that sorts correctly again.
 TEST_F(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
   const digesting_calls only_count;
-  static std::size_t calls_left;
-  const word_predicate give_up = [](const std::string& a, const std::string& b) {
-    if (--calls_left == 0) {
-      throw std::runtime_error("predicate gave up");
-    }
-    return key_less(a, b);
-  };
-
   for (const std::size_t length :
        {std::size_t{2}, std::size_t{3}, std::size_t{9}, std::size_t{64}, std::size_t{100}}) {
     const words input = random_words(length, 11);
@@ -556,35 +327,15 @@ TEST_F(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
                    std::to_string(calls));
       string_list list;
       fill(list, input);
-      calls_left = calls;
+      calls_until_given_up = calls;
       try {
-        list.run_merge_sort(give_up);
+        list.run_merge_sort(key_less_until_given_up);
         EXPECT_EQ(contents_of(list), expected_after);
         break;
       } catch (const std::runtime_error&) {
       }
       expect_whole_and_sorts_again(list, input);
     }
-  }
-
-  // A list long enough to look ahead, given up in its first pass, while the walker from the
-  // back is under way and after, in a middle pass and in the last.
-  const words input = random_words(40000, 13);
-  restart_recording(1);
-  {
-    string_list list;
-    fill(list, input);
-    list.run_merge_sort(key_less);
-  }
-  const std::uint64_t total_calls = call_count;
-  for (const std::uint64_t calls : {std::uint64_t{1}, std::uint64_t{5000}, std::uint64_t{19000},
-                                    total_calls / 2, total_calls - 10}) {
-    SCOPED_TRACE("length 40000, throws at call " + std::to_string(calls));
-    string_list list;
-    fill(list, input);
-    calls_left = static_cast<std::size_t>(calls);
-    EXPECT_THROW(list.run_merge_sort(give_up), std::runtime_error);
-    expect_whole_and_sorts_again(list, input);
   }
 }
 

@@ -45,8 +45,6 @@ BENCHMARK_NAME = re.compile(r"^(sort|release)/(\w+)/(\w+)/(?:(\w+)/)?(\d+)/")
 
 def listed_benchmarks(parser, benchmark):
     """The sizes the benchmark program offers, for each measurement it names."""
-    if not os.access(benchmark, os.X_OK):
-        parser.error(f"--benchmark {benchmark}: no such program; build it as the README says")
     try:
         listing = subprocess.run([benchmark, "--benchmark_list_tests"], check=True,
                                  capture_output=True, text=True).stdout
@@ -120,7 +118,8 @@ def ratio_table(results, rows, what, unit, digits=2):
     return "\n".join(lines)
 
 
-def main():
+def parse_arguments():
+    """The command line, every argument checked before any measuring."""
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0],
                                      epilog="\n".join(__doc__.splitlines()[2:]),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -142,6 +141,8 @@ def main():
 
     if args.rounds < 1:
         parser.error("--rounds must be 1 or more")
+    if args.sizes and min(args.sizes) < 1:
+        parser.error("--sizes: a list holds at least one word")
     if args.shape_sizes is not None and (args.release or args.memory):
         parser.error("--shape-sizes sets the sorts' sizes only; leave out --release and --memory")
     if args.shape_sizes is None:
@@ -149,53 +150,87 @@ def main():
     if args.plot and (args.release or args.memory):
         parser.error("--plot draws the sorts only; leave out --release and --memory")
     if args.plot:
+        folder = os.path.dirname(os.path.abspath(args.plot))
+        if not os.path.isdir(folder) or not os.access(folder, os.W_OK):
+            parser.error(f"--plot {args.plot}: {folder} is not a folder this script can write to")
         try:
             import matplotlib  # noqa: F401, looked for before hours of measuring
         except ImportError:
             parser.error("--plot needs matplotlib (Debian: python3-matplotlib, for "
                          "/usr/bin/python3)")
 
-    kinds = [c.kind for c in CONTENDERS]
+    # Named from where the caller stands, and run by that path: a bare name is a file here, as
+    # for any other argument, not a command looked up on PATH.
+    args.benchmark = os.path.abspath(args.benchmark)
+    if not os.path.isfile(args.benchmark) or not os.access(args.benchmark, os.X_OK):
+        parser.error(f"--benchmark {args.benchmark}: no such program; build it as the README says")
     if args.memory:
-        sizes = args.sizes or [1000000]
-        if min(sizes) < 1:
-            parser.error("--sizes: a list holds at least one word")
         program = list_memory_program(args.benchmark)
-        if not os.access(program, os.X_OK):
+        if not os.path.isfile(program) or not os.access(program, os.X_OK):
             parser.error(f"{program}: no such program; build it as the README says")
-        plan = [(Measurement("memory", kind, "built and sorted", None), size)
-                for size in sizes for kind in ("string_list", "std_list")]
-        results = measure(args.benchmark, args.rounds, plan, peak_memory)
-        print(ratio_table(results, [key for key in plan if key[0].kind != REFERENCE],
-                          "memory", "KiB", digits=0))
-        return
-
-    offered = listed_benchmarks(parser, args.benchmark)
-    if args.release:
-        plan = [(m, size) for m in offered if m.mode == "release"
-                for size in args.sizes or offered[m]]
     else:
-        plan = [(m, size) for m in offered if m.mode == "sort" and m.shape == "random"
-                for size in args.sizes or offered[m]]
-        plan += [(m, size) for m in offered if m.mode == "sort" and m.shape in SHAPES
-                 and m.layout == "fresh" for size in args.shape_sizes]
-    for measurement, size in plan:
-        if size not in offered[measurement]:
-            have = ", ".join(f"{n}" for n in sorted(offered[measurement]))
-            parser.error(f"the benchmark has no lists of {size} words (it has {have})")
-    plan.sort(key=lambda key: (SHAPES.index(key[0].shape) + 1 if key[0].shape in SHAPES else 0,
-                               key[1], LAYOUTS.index(key[0].layout), kinds.index(key[0].kind)))
+        args.offered = listed_benchmarks(parser, args.benchmark)
+    return parser, args
 
+
+def compare_memory(args):
+    """--memory: the peak memory of one built and sorted list of each kind."""
+    plan = [(Measurement("memory", kind, "built and sorted", None), size)
+            for size in args.sizes or [1000000] for kind in ("string_list", "std_list")]
+    results = measure(args.benchmark, args.rounds, plan, peak_memory)
+    print(ratio_table(results, [key for key in plan if key[0].kind != REFERENCE],
+                      "memory", "KiB", digits=0))
+
+
+def compare_release(parser, args):
+    """--release: the time to release a sorted list, each kind against the other."""
+    plan = [(m, size) for m in args.offered if m.mode == "release"
+            for size in args.sizes or args.offered[m]]
+    plan = checked_and_ordered(parser, args.offered, plan)
+    results = measure(args.benchmark, args.rounds, plan, operation_time)
+    print(ratio_table(results, [key for key in plan if key[0].kind != REFERENCE], "layout", "µs"))
+
+
+def compare_sorts(parser, args):
+    """The sorts: random words at every size and layout, then the other shapes, fresh."""
+    offered = args.offered
+    plan = [(m, size) for m in offered if m.mode == "sort" and m.shape == "random"
+            for size in args.sizes or offered[m]]
+    plan += [(m, size) for m in offered if m.mode == "sort" and m.shape in SHAPES
+             and m.layout == "fresh" for size in args.shape_sizes]
+    plan = checked_and_ordered(parser, offered, plan)
     results = measure(args.benchmark, args.rounds, plan, operation_time)
     compared = [key for key in plan if key[0].kind != REFERENCE]
     print(ratio_table(results, [key for key in compared if key[0].shape not in SHAPES],
-                      "layout" if args.release else "random words, layout", "µs"))
+                      "random words, layout", "µs"))
     shaped = [key for key in compared if key[0].shape in SHAPES]
     if shaped:
         print()
         print(ratio_table(results, shaped, "shape, fresh", "µs"))
     if args.plot:
         plot(results, plan, args.rounds, args.plot)
+
+
+def checked_and_ordered(parser, offered, plan):
+    """`plan`, once every measurement in it is one the benchmark offers, in the tables' order."""
+    for measurement, size in plan:
+        if size not in offered[measurement]:
+            have = ", ".join(f"{n}" for n in sorted(offered[measurement]))
+            parser.error(f"the benchmark has no lists of {size} words (it has {have})")
+    kinds = [c.kind for c in CONTENDERS]
+    return sorted(plan, key=lambda key: (
+        SHAPES.index(key[0].shape) + 1 if key[0].shape in SHAPES else 0,
+        key[1], LAYOUTS.index(key[0].layout), kinds.index(key[0].kind)))
+
+
+def main():
+    parser, args = parse_arguments()
+    if args.memory:
+        compare_memory(args)
+    elif args.release:
+        compare_release(parser, args)
+    else:
+        compare_sorts(parser, args)
 
 
 def plot(results, keys, rounds, path):

@@ -18,7 +18,7 @@ missing() { echo "startup_instructions.sh: $1" >&2; exit 1; }
 command -v valgrind >/dev/null || missing "needs valgrind, which is not installed (Debian: valgrind)"
 command -v cc >/dev/null ||
   missing "needs a C compiler, cc, which is not installed (Debian: gcc and libc6-dev)"
-[[ -x $word_sort ]] || missing "$word_sort is not a program; build word_sort first"
+[[ -f $word_sort && -x $word_sort ]] || missing "$word_sort is not a program; build word_sort first"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -2,9 +2,14 @@
 # stops the run at once.
 option(WORD_SORT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+# Sets the flags for every target of the including directory and below; a function, so that its
+# list of flags stays its own.
+function(word_sort_add_sanitizers)
+  set(flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${flags})
+  add_link_options(${flags})
+endfunction()
+
 if(WORD_SORT_SANITIZE)
-  set(_word_sort_sanitizer_flags
-      -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_compile_options(${_word_sort_sanitizer_flags})
-  add_link_options(${_word_sort_sanitizer_flags})
+  word_sort_add_sanitizers()
 endif()

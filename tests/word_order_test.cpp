@@ -59,7 +59,8 @@ TEST(CompareNocase, FoldsEveryByteAsTheCLocaleToupperDoes) {
 // locale. The test suite generates the locale into a folder of its own and names it in LOCPATH.
 TEST(CompareNocase, IgnoresTheProcessLocale) {
   if (std::getenv("LOCPATH") == nullptr) {
-    GTEST_SKIP() << "LOCPATH names no folder of generated test locales";
+    GTEST_SKIP() << "LOCPATH names no folder of generated test locales: the build makes one "
+                    "where localedef and the tr_TR locale's source are installed (Debian: locales)";
   }
   const char* const locale = "tr_TR.ISO-8859-9";
   const auto compare_every_pair_of_bytes = [] {

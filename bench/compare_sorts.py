@@ -3,12 +3,16 @@
 
 Every (contender, size) pair runs in a fresh process, the contenders alternate within each round,
 and the ratio is taken of the best (and of the median) results over all rounds. Every sort gets
-words of its own (see bench/sort_benchmark.cpp).
+words of its own (see bench/sort_benchmark.cpp), of four kinds (bench/random_words.h): short,
+long (outside the string's inline buffer), paths (long shared prefixes) and prose (many repeats).
 
 - By default: the sorts, run_merge_sort against std::list::sort, with std::stable_sort over
-  pointers as the array peer: random words at --sizes, both layouts; then the other shapes
-  of word list at --shape-sizes, fresh. --plot FILE.svg also draws the random words' times
-  and ratios; it needs matplotlib (Debian: python3-matplotlib, for Debian's /usr/bin/python3).
+  pointers as the array peer: random lists at --sizes, both layouts; then lists of the other
+  shapes at --shape-sizes, fresh; each for every kind of word in --words. --plot FILE.svg also
+  draws the random lists' ratios; it needs matplotlib (Debian: python3-matplotlib, for Debian's
+  /usr/bin/python3).
+- --comparisons: compare_nocase against the C library's strcasecmp on neighbouring words, as
+  drawn and sorted, for every kind of word in --words.
 - --release: releasing a sorted list, each kind against the other.
 - --memory: the peak resident memory of a process that builds and sorts one list, read from the
   list_memory program beside the benchmark.
@@ -19,28 +23,51 @@ import collections
 import datetime
 import json
 import os
-import re
 import statistics
 import subprocess
 import sys
 
 # The contenders: how the benchmark names each, and how the tables and the plot show it. Every
-# ratio is to REFERENCE, on the same layout and words.
+# ratio is to the reference of its mode, on the same layout or order and words.
 Contender = collections.namedtuple("Contender", "kind label colour marker")
 CONTENDERS = [
     Contender("string_list", "string_list", "tab:blue", "o"),
     Contender("std_list", "std::list<std::string>", "tab:orange", "s"),
     Contender("stable_sort_of_pointers", "std::stable_sort of pointers", "tab:green", "D"),
+    Contender("compare_nocase", "compare_nocase", None, None),
+    Contender("strcasecmp", "strcasecmp", None, None),
 ]
-REFERENCE = "std_list"
+LABELS = {c.kind: c.label for c in CONTENDERS}
+REFERENCE = {"sort": "std_list", "release": "std_list", "memory": "std_list",
+             "compare": "strcasecmp"}
 LAYOUTS = ["fresh", "scattered"]
 SHAPES = ["sorted", "reversed", "nearly_sorted", "few_distinct"]
+WORDS = ["short", "long", "paths", "prose"]
 DEFAULT_SHAPE_SIZES = [1000, 100000]
 
-# A measurement: (mode, kind, layout, shape), with shape None where the mode has none. The
-# benchmark names its timings MODE/KIND/LAYOUT[/SHAPE]/SIZE/...; list_memory measures memory.
-Measurement = collections.namedtuple("Measurement", "mode kind layout shape")
-BENCHMARK_NAME = re.compile(r"^(sort|release)/(\w+)/(\w+)/(?:(\w+)/)?(\d+)/")
+# A measurement, with None for what its mode does not have. The benchmark names its timings
+# sort/KIND/LAYOUT/SHAPE/WORDS/N, release/KIND/LAYOUT/N and compare/FUNCTION/ORDER/WORDS/N (the
+# order of the neighbours, sorted or shuffled, as the shape); list_memory measures memory.
+Measurement = collections.namedtuple("Measurement", "mode kind layout shape words")
+FIELDS = {"sort": ("kind", "layout", "shape", "words"), "release": ("kind", "layout"),
+          "compare": ("kind", "shape", "words")}
+
+
+def parsed_name(name):
+    """(Measurement, size) of a benchmark's name, or None for a name this script does not use."""
+    parts = name.split("/")
+    fields = FIELDS.get(parts[0])
+    if fields is None or len(parts) < len(fields) + 2 or not parts[len(fields) + 1].isdigit():
+        return None
+    values = dict(zip(fields, parts[1:]))
+    measurement = Measurement(parts[0], values["kind"], values.get("layout"), values.get("shape"),
+                              values.get("words"))
+    return measurement, int(parts[len(fields) + 1])
+
+
+def benchmark_name(measurement, size):
+    fields = FIELDS[measurement.mode]
+    return "/".join([measurement.mode] + [getattr(measurement, f) for f in fields] + [str(size)])
 
 
 def listed_benchmarks(parser, benchmark):
@@ -52,25 +79,24 @@ def listed_benchmarks(parser, benchmark):
         parser.error(f"--benchmark {benchmark} does not list its benchmarks: {error}")
     sizes = collections.defaultdict(set)
     for line in listing.splitlines():
-        match = BENCHMARK_NAME.match(line)
-        if match:
-            mode, kind, layout, shape, size = match.groups()
-            sizes[Measurement(mode, kind, layout, shape)].add(int(size))
+        parsed = parsed_name(line)
+        if parsed:
+            sizes[parsed[0]].add(parsed[1])
     if not sizes:
-        parser.error(f"--benchmark {benchmark} lists no sort or release benchmark")
+        parser.error(f"--benchmark {benchmark} lists no sort, release or compare benchmark")
     return sizes
 
 
 def operation_time(benchmark, measurement, size):
-    """Microseconds one timed operation took."""
-    name = "/".join(part for part in measurement if part is not None)
-    command = [benchmark, f"--benchmark_filter=^{name}/{size}/", "--benchmark_format=json"]
+    """The time one timed operation took, in the benchmark's unit."""
+    name = benchmark_name(measurement, size)
+    command = [benchmark, f"--benchmark_filter=^{name}/", "--benchmark_format=json"]
     process = subprocess.run(command, capture_output=True, text=True)
     if process.returncode != 0:
         sys.exit(f"{' '.join(command)} failed:\n{process.stderr}")
     results = json.loads(process.stdout)["benchmarks"]
-    if len(results) != 1 or results[0]["time_unit"] != "us":
-        sys.exit(f"{benchmark} gave no single time in microseconds for {name}/{size}")
+    if len(results) != 1:
+        sys.exit(f"{benchmark} gave no single time for {name}")
     return results[0]["real_time"]
 
 
@@ -100,21 +126,27 @@ def measure(benchmark, rounds, plan, measurement_of):
     return results
 
 
-def ratio_table(results, rows, what, unit, digits=2):
-    """One row for each (measurement, size) of `rows`, against the reference beside it."""
-    labels = {c.kind: c.label for c in CONTENDERS}
-    lines = [f"| words | {what} | contender | {unit}, best | {labels[REFERENCE]}, best "
-             "| ratio of best | ratio of medians |",
-             "|---:|---|---|---:|---:|---:|---:|"]
-    for measurement, size in rows:
-        reference = results[measurement._replace(kind=REFERENCE), size]
-        ours = results[measurement, size]
+def ratio_table(results, plan, columns, unit, digits=2, per=1):
+    """One row for each (measurement, size) of `plan` but the reference's, against the reference
+    beside it. `columns` are (heading, value of a row's key) pairs that tell the rows apart;
+    `per` divides the times."""
+    reference_kind = REFERENCE[plan[0][0].mode]
+    lines = ["| " + " | ".join([heading for heading, _ in columns] + [
+        "contender", f"{unit}, best", f"{LABELS[reference_kind]}, best", "ratio of best",
+        "ratio of medians"]) + " |",
+             "|" + "---|" * len(columns) + "---|---:|---:|---:|---:|"]
+    for key in plan:
+        measurement, size = key
+        if measurement.kind == reference_kind:
+            continue
+        reference = results[measurement._replace(kind=reference_kind), size]
+        ours = results[key]
         best = min(ours) / min(reference)
         median = statistics.median(ours) / statistics.median(reference)
-        setting = measurement.shape if measurement.shape in SHAPES else measurement.layout
-        lines.append(f"| {size:,} | {setting} | {labels[measurement.kind]} "
-                     f"| {min(ours):,.{digits}f} | {min(reference):,.{digits}f} "
-                     f"| {best:.2f} | {median:.2f} |")
+        cells = [value(key) for _, value in columns] + [
+            LABELS[measurement.kind], f"{min(ours) / per:,.{digits}f}",
+            f"{min(reference) / per:,.{digits}f}", f"{best:.2f}", f"{median:.2f}"]
+        lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines)
 
 
@@ -133,22 +165,30 @@ def parse_arguments():
     parser.add_argument("--shape-sizes", type=int, nargs="*", metavar="N",
                         help="numbers of words for the sorts of the other shapes, none to leave "
                         f"them out (default: {' '.join(map(str, DEFAULT_SHAPE_SIZES))})")
-    parser.add_argument("--plot", metavar="FILE.svg", help="also draw the sort times and ratios")
+    parser.add_argument("--words", nargs="+", choices=WORDS, default=WORDS,
+                        help="kinds of word for the sorts and the comparisons "
+                        "(default: %(default)s)")
+    parser.add_argument("--plot", metavar="FILE.svg", help="also draw the sorts' ratios")
     mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--comparisons", action="store_true",
+                      help="time compare_nocase against strcasecmp")
     mode.add_argument("--release", action="store_true", help="time releasing sorted lists")
     mode.add_argument("--memory", action="store_true", help="measure peak resident memory")
     args = parser.parse_args()
+    sorts = not (args.comparisons or args.release or args.memory)
 
     if args.rounds < 1:
         parser.error("--rounds must be 1 or more")
     if args.sizes and min(args.sizes) < 1:
         parser.error("--sizes: a list holds at least one word")
-    if args.shape_sizes is not None and (args.release or args.memory):
-        parser.error("--shape-sizes sets the sorts' sizes only; leave out --release and --memory")
+    if args.sizes and args.comparisons:
+        parser.error("--sizes sets the lists' sizes; the comparisons have theirs")
+    if args.shape_sizes is not None and not sorts:
+        parser.error("--shape-sizes sets the sorts' sizes only")
     if args.shape_sizes is None:
         args.shape_sizes = DEFAULT_SHAPE_SIZES
-    if args.plot and (args.release or args.memory):
-        parser.error("--plot draws the sorts only; leave out --release and --memory")
+    if args.plot and not sorts:
+        parser.error("--plot draws the sorts only")
     if args.plot:
         folder = os.path.dirname(os.path.abspath(args.plot))
         if not os.path.isdir(folder) or not os.access(folder, os.W_OK):
@@ -163,64 +203,83 @@ def parse_arguments():
     # for any other argument, not a command looked up on PATH.
     args.benchmark = os.path.abspath(args.benchmark)
     if not os.path.isfile(args.benchmark) or not os.access(args.benchmark, os.X_OK):
-        parser.error(f"--benchmark {args.benchmark}: no such program; build it as the README says")
+        parser.error(f"--benchmark {args.benchmark}: no such program; build it as "
+                     "bench/README.md says")
     if args.memory:
         program = list_memory_program(args.benchmark)
         if not os.path.isfile(program) or not os.access(program, os.X_OK):
-            parser.error(f"{program}: no such program; build it as the README says")
+            parser.error(f"{program}: no such program; build it as bench/README.md says")
     else:
         args.offered = listed_benchmarks(parser, args.benchmark)
     return parser, args
 
 
-def compare_memory(args):
-    """--memory: the peak memory of one built and sorted list of each kind."""
-    plan = [(Measurement("memory", kind, "built and sorted", None), size)
-            for size in args.sizes or [1000000] for kind in ("string_list", "std_list")]
-    results = measure(args.benchmark, args.rounds, plan, peak_memory)
-    print(ratio_table(results, [key for key in plan if key[0].kind != REFERENCE],
-                      "memory", "KiB", digits=0))
+def checked_and_ordered(parser, offered, plan):
+    """`plan`, once the benchmark offers every measurement in it, in the tables' order."""
+    for measurement, size in plan:
+        if size not in offered.get(measurement, ()):
+            have = ", ".join(f"{n}" for n in sorted(offered.get(measurement, ())))
+            parser.error(f"the benchmark has no {benchmark_name(measurement, size)} "
+                         f"(it has sizes {have or 'none'})")
+    if not plan:
+        parser.error("the benchmark offers none of the measurements asked for")
+    kinds = [c.kind for c in CONTENDERS]
+    shapes = ["random", "shuffled"] + SHAPES
+    return sorted(plan, key=lambda key: (
+        shapes.index(key[0].shape) if key[0].shape else 0, WORDS.index(key[0].words or "short"),
+        key[1], LAYOUTS.index(key[0].layout) if key[0].layout else 0, kinds.index(key[0].kind)))
+
+
+def compare_sorts(parser, args):
+    """The sorts: random lists at every size and layout, then the other shapes, fresh."""
+    offered = args.offered
+    plan = [(m, size) for m in offered if m.mode == "sort" and m.shape == "random"
+            and m.words in args.words for size in args.sizes or sorted(offered[m])]
+    plan += [(m, size) for m in offered if m.mode == "sort" and m.shape in SHAPES
+             and m.layout == "fresh" and m.words in args.words for size in args.shape_sizes]
+    plan = checked_and_ordered(parser, offered, plan)
+    results = measure(args.benchmark, args.rounds, plan, operation_time)
+    words = ("words", lambda key: f"{key[1]:,}")
+    kind = ("kind of words", lambda key: key[0].words)
+    print(ratio_table(results, [key for key in plan if key[0].shape == "random"],
+                      [words, kind, ("layout", lambda key: key[0].layout)], "µs"))
+    shaped = [key for key in plan if key[0].shape in SHAPES]
+    if shaped:
+        print()
+        print(ratio_table(results, shaped, [words, kind, ("shape", lambda key: key[0].shape)],
+                          "µs"))
+    if args.plot:
+        plot(results, plan, args.rounds, args.plot)
+
+
+def compare_comparisons(parser, args):
+    """compare_nocase against strcasecmp on neighbouring words of every kind and order."""
+    plan = [(m, size) for m in args.offered if m.mode == "compare" and m.words in args.words
+            for size in args.offered[m]]
+    plan = checked_and_ordered(parser, args.offered, plan)
+    results = measure(args.benchmark, args.rounds, plan, operation_time)
+    # Each timed iteration compares 64 pairs of neighbours.
+    print(ratio_table(results, plan, [("kind of words", lambda key: key[0].words),
+                                      ("neighbours", lambda key: key[0].shape)],
+                      "ns per comparison", per=64))
 
 
 def compare_release(parser, args):
     """--release: the time to release a sorted list, each kind against the other."""
     plan = [(m, size) for m in args.offered if m.mode == "release"
-            for size in args.sizes or args.offered[m]]
+            for size in args.sizes or sorted(args.offered[m])]
     plan = checked_and_ordered(parser, args.offered, plan)
     results = measure(args.benchmark, args.rounds, plan, operation_time)
-    print(ratio_table(results, [key for key in plan if key[0].kind != REFERENCE], "layout", "µs"))
+    print(ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}"),
+                                      ("layout", lambda key: key[0].layout)], "µs"))
 
 
-def compare_sorts(parser, args):
-    """The sorts: random words at every size and layout, then the other shapes, fresh."""
-    offered = args.offered
-    plan = [(m, size) for m in offered if m.mode == "sort" and m.shape == "random"
-            for size in args.sizes or offered[m]]
-    plan += [(m, size) for m in offered if m.mode == "sort" and m.shape in SHAPES
-             and m.layout == "fresh" for size in args.shape_sizes]
-    plan = checked_and_ordered(parser, offered, plan)
-    results = measure(args.benchmark, args.rounds, plan, operation_time)
-    compared = [key for key in plan if key[0].kind != REFERENCE]
-    print(ratio_table(results, [key for key in compared if key[0].shape not in SHAPES],
-                      "random words, layout", "µs"))
-    shaped = [key for key in compared if key[0].shape in SHAPES]
-    if shaped:
-        print()
-        print(ratio_table(results, shaped, "shape, fresh", "µs"))
-    if args.plot:
-        plot(results, plan, args.rounds, args.plot)
-
-
-def checked_and_ordered(parser, offered, plan):
-    """`plan`, once every measurement in it is one the benchmark offers, in the tables' order."""
-    for measurement, size in plan:
-        if size not in offered[measurement]:
-            have = ", ".join(f"{n}" for n in sorted(offered[measurement]))
-            parser.error(f"the benchmark has no lists of {size} words (it has {have})")
-    kinds = [c.kind for c in CONTENDERS]
-    return sorted(plan, key=lambda key: (
-        SHAPES.index(key[0].shape) + 1 if key[0].shape in SHAPES else 0,
-        key[1], LAYOUTS.index(key[0].layout), kinds.index(key[0].kind)))
+def compare_memory(args):
+    """--memory: the peak memory of one built and sorted list of each kind."""
+    plan = [(Measurement("memory", kind, None, None, "short"), size)
+            for size in args.sizes or [1000000] for kind in ("string_list", "std_list")]
+    results = measure(args.benchmark, args.rounds, plan, peak_memory)
+    print(ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}")], "KiB", digits=0))
 
 
 def main():
@@ -229,48 +288,47 @@ def main():
         compare_memory(args)
     elif args.release:
         compare_release(parser, args)
+    elif args.comparisons:
+        compare_comparisons(parser, args)
     else:
         compare_sorts(parser, args)
 
 
 def plot(results, keys, rounds, path):
-    """Random words: the best sort time per word of each contender and layout against the size,
-    and below it each one's ratio to the reference on the same layout."""
+    """Random lists: for each kind of word, each contender's best time over the reference's on
+    the same layout and words, against the number of words."""
     import matplotlib
     matplotlib.use("svg")
     import matplotlib.pyplot as pyplot
     matplotlib.rcParams["svg.hashsalt"] = "word_sort"  # The same run draws the same file.
     matplotlib.rcParams["svg.fonttype"] = "none"
-    figure, (times, ratios) = pyplot.subplots(2, 1, sharex=True, figsize=(7, 7.5),
-                                              gridspec_kw={"height_ratios": [3, 2]})
-    for contender in CONTENDERS:
-        for layout in LAYOUTS:
-            measurement = Measurement("sort", contender.kind, layout, "random")
-            sizes = [size for m, size in keys if m == measurement]
-            if not sizes:
-                continue
-            style = dict(color=contender.colour, marker=contender.marker,
-                         linestyle="-" if layout == "fresh" else "--",
-                         fillstyle="full" if layout == "fresh" else "none",
-                         label=f"{contender.label}, {layout}")
-            best = [min(results[measurement, size]) for size in sizes]
-            times.plot(sizes, [1000 * b / size for b, size in zip(best, sizes)], **style)
-            if contender.kind != REFERENCE:
-                reference = measurement._replace(kind=REFERENCE)
-                ratios.plot(sizes, [b / min(results[reference, size])
-                                    for b, size in zip(best, sizes)], **style)
-    ratios.axhline(1.0, color="tab:orange", linewidth=1)
-    times.set_xscale("log")
-    times.set_yscale("log")
-    times.set_ylabel(f"ns per word (best of {rounds} runs)")
-    times.set_title("Sorting random words with less_nocase, each sort words of its own\n"
-                    f"{os.cpu_count()}-core machine, {datetime.date.today().isoformat()}",
-                    fontsize=10)
-    times.legend(fontsize=8)
-    ratios.set_ylabel("time / std::list::sort's\n(same layout, best of each)")
-    ratios.set_xlabel("words in the list")
-    for axes in (times, ratios):
-        axes.grid(True, which="major", alpha=0.3)
+    kinds = [words for words in WORDS if any(m.words == words for m, _ in keys)]
+    figure, panels = pyplot.subplots(len(kinds), 1, sharex=True, squeeze=False,
+                                     figsize=(7, 2.2 * len(kinds) + 1.2))
+    reference_kind = REFERENCE["sort"]
+    for words, (ratios,) in zip(kinds, panels):
+        for contender in CONTENDERS:
+            for layout in LAYOUTS:
+                measurement = Measurement("sort", contender.kind, layout, "random", words)
+                sizes = [size for m, size in keys if m == measurement]
+                if not sizes or contender.kind == reference_kind:
+                    continue
+                reference = measurement._replace(kind=reference_kind)
+                ratios.plot(sizes, [min(results[measurement, size]) /
+                                    min(results[reference, size]) for size in sizes],
+                            color=contender.colour, marker=contender.marker,
+                            linestyle="-" if layout == "fresh" else "--",
+                            fillstyle="full" if layout == "fresh" else "none",
+                            label=f"{contender.label}, {layout}")
+        ratios.axhline(1.0, color="tab:orange", linewidth=1)
+        ratios.set_xscale("log")
+        ratios.set_ylabel(f"{words} words:\ntime / std::list::sort's")
+        ratios.grid(True, which="major", alpha=0.3)
+    panels[0][0].set_title("Sorting random lists with less_nocase, each sort words of its own, "
+                           f"best of {rounds} runs\n{os.cpu_count()}-core machine, "
+                           f"{datetime.date.today().isoformat()}", fontsize=10)
+    panels[0][0].legend(fontsize=8)
+    panels[-1][0].set_xlabel("words in the list")
     figure.tight_layout()
     figure.savefig(path, metadata={"Date": None})
     print(f"\nplotted to {path}")

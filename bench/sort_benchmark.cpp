@@ -1,8 +1,10 @@
 // Sorts lists of N words with less_nocase three ways: string_list::run_merge_sort,
 // std::list<std::string>::sort and, as the array peer, std::stable_sort over a vector of
-// pointers; the two lists both as appended and scattered (see `layout`), on words of several
-// shapes (see `shape`). Also releases each kind of list once it is sorted. Only the operation is
-// timed. Names: sort/KIND/LAYOUT/SHAPE/N and release/KIND/LAYOUT/N.
+// pointers; the two lists both as appended and scattered (see `layout`), on lists of several
+// shapes (see `shape`) of each kind of word (see random_words.h). Also releases each kind of list
+// once it is sorted, and compares neighbouring words with compare_nocase and with the C
+// library's strcasecmp. Only the operation is timed. Names: sort/KIND/LAYOUT/SHAPE/WORDS/N,
+// release/KIND/LAYOUT/N and compare/FUNCTION/ORDER/WORDS/N.
 //
 // Words no sort has seen: a processor learns the outcomes of a branch sequence that repeats, so
 // sorting one word list again and again, or copies of it, would time comparisons whose answers
@@ -17,6 +19,10 @@
 // alternating, so that no contender inherits another's caches.
 
 #include <benchmark/benchmark.h>
+#if __has_include(<strings.h>)
+#include <strings.h>
+#define WORD_SORT_HAS_STRCASECMP 1
+#endif
 
 #include <algorithm>
 #include <array>
@@ -91,10 +97,11 @@ void keep_until_exit(std::shared_ptr<void> kept) {
 // Reports the time of one call of `operation` on a container that `build` has made for it,
 // outside the timed region, from a word list of its own.
 template <typename Build, typename Operation>
-void time_operation(benchmark::State& state, shape order, Build build, Operation operation) {
+void time_operation(benchmark::State& state, word_kind kind, shape order, Build build,
+                    Operation operation) {
   const auto count = static_cast<std::size_t>(state.range(0));
   const std::size_t batch = std::max<std::size_t>(1, words_per_iteration / count);
-  random_words source;
+  random_words source(kind);
   for (auto _ : state) {
     auto word_lists = std::make_shared<std::vector<words>>(batch);
     for (words& word_list : *word_lists) {
@@ -169,10 +176,10 @@ void stable_sort_pointers(std::vector<const std::string*>& pointers) {
 }
 
 // One iteration per size: a process that runs a single size sorts on a fresh heap, as
-// bench/compare_sorts.py runs it.
-void word_counts(benchmark::internal::Benchmark* benchmark) {
+// bench/compare_sorts.py runs it. Short words from 10, the others from 1,000.
+void word_counts(benchmark::internal::Benchmark* benchmark, word_kind kind) {
   benchmark->RangeMultiplier(10)
-      ->Range(10, 1000000)
+      ->Range(kind == word_kind::short_words ? 10 : 1000, 1000000)
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
@@ -182,28 +189,84 @@ template <typename Build>
 void register_list(const std::string& kind, Build build) {
   for (const auto& [nodes, layout_name] : layouts) {
     for (const auto& [order, shape_name] : shapes) {
-      benchmark::RegisterBenchmark(("sort/" + kind + "/" + layout_name + "/" + shape_name).c_str(),
-                                   [build, nodes = nodes, order = order](benchmark::State& state) {
-                                     time_operation(
-                                         state, order,
-                                         [&](const words& drawn) { return build(drawn, nodes); },
-                                         [](auto& list) { sort_list(list); });
-                                   })
-          ->Apply(word_counts);
+      for (const auto& [words_kind, words_name] : word_kinds) {
+        const std::string name =
+            "sort/" + kind + "/" + layout_name + "/" + shape_name + "/" + words_name;
+        word_counts(benchmark::RegisterBenchmark(
+                        name.c_str(),
+                        [build, nodes = nodes, order = order,
+                         words_kind = words_kind](benchmark::State& state) {
+                          time_operation(
+                              state, words_kind, order,
+                              [&](const words& drawn) { return build(drawn, nodes); },
+                              [](auto& list) { sort_list(list); });
+                        }),
+                    words_kind);
+      }
     }
     // Releasing a list sorted by less_nocase, whose links no longer follow memory.
-    benchmark::RegisterBenchmark(("release/" + kind + "/" + layout_name).c_str(),
-                                 [build, nodes = nodes](benchmark::State& state) {
-                                   time_operation(
-                                       state, shape::random,
-                                       [&](const words& drawn) {
-                                         auto list = build(drawn, nodes);
-                                         sort_list(list);
-                                         return list;
-                                       },
-                                       [](auto& list) { list.reset(); });
-                                 })
-        ->Apply(word_counts);
+    word_counts(benchmark::RegisterBenchmark(("release/" + kind + "/" + layout_name).c_str(),
+                                             [build, nodes = nodes](benchmark::State& state) {
+                                               time_operation(
+                                                   state, word_kind::short_words, shape::random,
+                                                   [&](const words& drawn) {
+                                                     auto list = build(drawn, nodes);
+                                                     sort_list(list);
+                                                     return list;
+                                                   },
+                                                   [](auto& list) { list.reset(); });
+                                             }),
+                word_kind::short_words);
+  }
+}
+
+// Compares each word of a list with the next, 64 pairs an iteration, every pair once: the words
+// as drawn (shuffled), or sorted by less_nocase, where neighbours share their longest prefixes.
+// `compare` takes the pair in compare_nocase's order.
+template <typename Compare>
+void time_comparisons(benchmark::State& state, word_kind kind, bool sorted, Compare compare) {
+  constexpr std::size_t pairs_per_iteration = 64;
+  const auto count = static_cast<std::size_t>(state.range(0));
+  random_words source(kind);
+  words drawn = draw_words(source, count + 1, sorted ? shape::sorted : shape::random);
+  std::size_t first = 0;
+  for (auto _ : state) {
+    int sum = 0;
+    for (const std::size_t end = first + pairs_per_iteration; first != end; ++first) {
+      sum += compare(drawn[first], drawn[first + 1]);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void register_comparisons() {
+  using comparison = int (*)(const std::string&, const std::string&);
+  std::vector<std::pair<comparison, const char*>> functions{{compare_nocase, "compare_nocase"}};
+#ifdef WORD_SORT_HAS_STRCASECMP
+  // The C library's case-insensitive comparison folds to lower case, so its order differs from
+  // compare_nocase's, but its work is the same.
+  functions.emplace_back(
+      [](const std::string& first, const std::string& second) {
+        return strcasecmp(second.c_str(), first.c_str());
+      },
+      "strcasecmp");
+#endif
+  constexpr std::size_t pairs = std::size_t{1} << 16;
+  for (const auto& [function, function_name] : functions) {
+    for (const auto& [words_kind, words_name] : word_kinds) {
+      for (const bool sorted : {true, false}) {
+        benchmark::RegisterBenchmark(
+            (std::string("compare/") + function_name + (sorted ? "/sorted/" : "/shuffled/") +
+             words_name)
+                .c_str(),
+            [function = function, words_kind = words_kind, sorted](benchmark::State& state) {
+              time_comparisons(state, words_kind, sorted, function);
+            })
+            ->Arg(static_cast<std::int64_t>(pairs))
+            ->Iterations(static_cast<std::int64_t>(pairs / 64))
+            ->Unit(benchmark::kNanosecond);
+      }
+    }
   }
 }
 
@@ -213,13 +276,18 @@ int main(int argc, char** argv) {
   register_list("string_list", build_string_list);
   register_list("std_list", build_std_list);
   for (const auto& [order, shape_name] : shapes) {
-    benchmark::RegisterBenchmark(
-        (std::string("sort/stable_sort_of_pointers/fresh/") + shape_name).c_str(),
-        [order = order](benchmark::State& state) {
-          time_operation(state, order, pointers_to, stable_sort_pointers);
-        })
-        ->Apply(word_counts);
+    for (const auto& [words_kind, words_name] : word_kinds) {
+      const std::string name =
+          std::string("sort/stable_sort_of_pointers/fresh/") + shape_name + "/" + words_name;
+      word_counts(benchmark::RegisterBenchmark(
+                      name.c_str(),
+                      [order = order, words_kind = words_kind](benchmark::State& state) {
+                        time_operation(state, words_kind, order, pointers_to, stable_sort_pointers);
+                      }),
+                  words_kind);
+    }
   }
+  register_comparisons();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -4,11 +4,27 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstddef>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The comparison as written, byte by byte: what compare_nocase must return for every pair. This
+// test program never leaves the "C" locale but in IgnoresTheProcessLocale, which restores it.
+int byte_loop_compare(const std::string& first, const std::string& second) {
+  const char* const left = second.c_str();
+  const char* const right = first.c_str();
+  for (std::size_t i = 0;; ++i) {
+    const int l = std::toupper(static_cast<unsigned char>(left[i]));
+    const int r = std::toupper(static_cast<unsigned char>(right[i]));
+    if (l != r || l == 0) {
+      return l - r;
+    }
+  }
+}
 
 TEST(CompareNocase, GivesTheDifferenceOfTheFirstUnequalFoldedBytes) {
   const struct {
@@ -41,6 +57,65 @@ TEST(CompareNocase, GivesTheDifferenceOfTheFirstUnequalFoldedBytes) {
   for (const auto& c : cases) {
     EXPECT_EQ(compare_nocase(c.first, c.second), c.expected)
         << "first \"" << c.first << "\", second \"" << c.second << "\"";
+  }
+}
+
+// Words that agree, ignoring case, up to a first difference or a NUL anywhere: every length up to
+// 80 (several 16-byte blocks and the bytes after them), every offset of the difference and of
+// the NUL, either word first, and the one word cut short at the difference. Words of 16 bytes
+// or more hold their text in a buffer of exactly their length and its NUL, so a read past it is
+// a read past the allocation, which the sanitizers and memcheck report.
+TEST(CompareNocase, AgreesWithTheByteLoopAtEveryOffsetOfADifferenceOrANul) {
+  const std::string letters = "aZ_b\x80Yc[9dXe\xff";
+  for (std::size_t length = 0; length <= 80; ++length) {
+    std::string word;
+    std::string other_case;
+    for (std::size_t i = 0; i < length; ++i) {
+      const char c = letters[i % letters.size()];
+      word += c;
+      other_case +=
+          static_cast<char>(std::isalpha(static_cast<unsigned char>(c)) != 0 ? c ^ ('a' - 'A') : c);
+    }
+    for (std::size_t difference = 0; difference <= length; ++difference) {
+      std::string different = other_case;
+      if (difference < length) {
+        different[difference] = different[difference] == 'q' ? 'R' : 'q';
+      }
+      for (std::size_t nul = 0; nul <= length; ++nul) {
+        std::string a = word;
+        if (nul < length) {
+          a[nul] = '\0';
+        }
+        const std::string pairs[][2] = {{a, different},
+                                        {different, a},
+                                        {a, different.substr(0, difference)},
+                                        {different.substr(0, difference), a}};
+        for (const auto& pair : pairs) {
+          ASSERT_EQ(compare_nocase(pair[0], pair[1]), byte_loop_compare(pair[0], pair[1]))
+              << "length " << length << ", difference at " << difference << ", NUL at " << nul;
+        }
+      }
+    }
+  }
+}
+
+// Random pairs with shared prefixes, from an alphabet where case, the bytes between 'Z' and 'a',
+// NUL and bytes above 0x7F all occur.
+TEST(CompareNocase, AgreesWithTheByteLoopOnRandomPairs) {
+  const std::string alphabet("aAbBzZ@[`{_\0\x7f\x80\xe0\xc0", 16);
+  std::minstd_rand random(27);
+  const auto draw = [&](std::size_t length) {
+    std::string word;
+    for (std::size_t i = 0; i < length; ++i) {
+      word += alphabet[random() % alphabet.size()];
+    }
+    return word;
+  };
+  for (int pair = 0; pair < 20000; ++pair) {
+    const std::string prefix = draw(random() % 70);
+    const std::string first = prefix + draw(random() % 20);
+    const std::string second = prefix + draw(random() % 20);
+    ASSERT_EQ(compare_nocase(first, second), byte_loop_compare(first, second)) << "pair " << pair;
   }
 }
 

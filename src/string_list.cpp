@@ -15,6 +15,10 @@ void string_list::push_back(const std::string& word) {
   sentinel_.prev->next = appended;
   sentinel_.prev = appended;
   ++count_;
+  const auto text = reinterpret_cast<std::uintptr_t>(appended->word.data());
+  if (text - reinterpret_cast<std::uintptr_t>(appended) >= sizeof(node)) {
+    bytes_outside_nodes_ += appended->word.capacity() + 1;
+  }
 }
 
 // How the sort uses the links. Keeping every prev link right through each relink would cost more
@@ -51,16 +55,25 @@ void string_list::run_merge_sort(word_predicate pred) {
   // model_sort in tests/merge_sort_model.h is this algorithm written plainly, without the notes
   // and the look-ahead, and the tests hold every call of this one against it.
   bool looking_ahead = look_ahead::pays_off_on(count_);
+  const bool requests_words = look_ahead::requests_words(count_, bytes_outside_nodes_);
   for (std::size_t width = 1; count_ > width; width *= 2) {
-    if (looking_ahead) {
-      look_ahead ahead(&sentinel_, count_, width);
-      merge_pass(width, pred, ahead);
-      looking_ahead = ahead.pays_off();
-    } else {
+    if (!looking_ahead) {
       no_look_ahead none;
       merge_pass(width, pred, none);
+    } else if (requests_words) {
+      looking_ahead = merge_pass_looking_ahead<look_ahead_with_words>(width, pred);
+    } else {
+      looking_ahead = merge_pass_looking_ahead<look_ahead>(width, pred);
     }
   }
+}
+
+// One pass with a look-ahead of its own; returns whether the next pass should look ahead too.
+template <typename LookAhead>
+bool string_list::merge_pass_looking_ahead(std::size_t width, word_predicate pred) {
+  LookAhead ahead(&sentinel_, count_, width);
+  merge_pass(width, pred, ahead);
+  return ahead.pays_off();
 }
 
 namespace {

@@ -93,8 +93,11 @@ class string_list {
 
  private:
   // The sort's parts; see string_list.cpp.
-  class look_ahead;     // Speed only, on long lists: string_list_look_ahead.h.
-  class no_look_ahead;  // Its stand-in on short lists, which does nothing.
+  class look_ahead;             // Speed only, on long lists: string_list_look_ahead.h.
+  class look_ahead_with_words;  // The same, requesting the words too.
+  class no_look_ahead;          // Their stand-in on short lists, which does nothing.
+  template <typename LookAhead>
+  bool merge_pass_looking_ahead(std::size_t width, word_predicate pred);
   template <typename LookAhead>
   void merge_pass(std::size_t width, word_predicate pred, LookAhead& ahead);
   template <typename LookAhead>
@@ -110,7 +113,8 @@ class string_list {
 
   link sentinel_;
   std::size_t count_ = 0;
-  node_blocks<node> nodes_;  // Every node of the ring but the sentinel.
+  std::size_t bytes_outside_nodes_ = 0;  // Of the words' texts too long to live in their nodes.
+  node_blocks<node> nodes_;              // Every node of the ring but the sentinel.
 };
 
 #endif  // WORD_SORT_STRING_LIST_H

@@ -123,6 +123,11 @@ class string_list::look_ahead {
   // When the sort looks ahead. It starts on a list too long for the second-level cache: below
   // that, looking ahead costs more than it saves.
   static bool pays_off_on(std::size_t count) noexcept { return count >= fewest_words; }
+  // It requests the words too where most of them keep their text outside their node, in a
+  // buffer of its own that is a miss of its own when compared (see look_ahead_with_words).
+  static bool requests_words(std::size_t count, std::size_t bytes_outside_nodes) noexcept {
+    return bytes_outside_nodes >= count * 16;
+  }
   // It goes on to the next pass only while the merge reaches nearly every node: on random words
   // it reaches 11 of 12 in a pass of runs of two and more later. Where most merges leave a run's
   // tail in place, as on sorted or reversed words (half the nodes, or 3 of 4 in runs of two), the
@@ -133,6 +138,12 @@ class string_list::look_ahead {
   // Requests both cache lines a node at `position` may span: its links and its word's inline
   // buffer often lie in different ones. The address of its last byte is reckoned as an integer,
   // since pointer arithmetic past a bare link (the sentinel is one) would be undefined.
+  static void prefetch_bytes([[maybe_unused]] const char* bytes) noexcept {
+#if defined(__GNUC__)
+    __builtin_prefetch(bytes);
+#endif
+  }
+
   static void prefetch_node([[maybe_unused]] const link* position) noexcept {
 #if defined(__GNUC__)
     const auto first_byte = reinterpret_cast<std::uintptr_t>(position);
@@ -141,20 +152,24 @@ class string_list::look_ahead {
 #endif
   }
 
+ protected:
+  // How many reaches later a target's successor, or its word, is requested: about the time a
+  // miss takes.
+  static constexpr std::size_t successor_delay = 16;
+
+  link* const sentinel_;  // Also takes the skip links no node keeps.
+
  private:
   // Below this many words the list stays in the second-level cache.
   static constexpr std::size_t fewest_words = std::size_t{1} << 14;
   // How far ahead a skip link reaches in its stream: far enough to hide a miss behind the merge's
   // work on the nodes between, near enough that the requested lines are still cached when reached.
   static constexpr std::size_t skip_distance = 64;
-  // How many reaches later a target's successor is requested: about the time a miss takes.
-  static constexpr std::size_t successor_delay = 16;
   // How far ahead of the back walker its skip links reach.
   static constexpr std::size_t back_walker_window_size = 32;
   static_assert(fewest_words / 2 > back_walker_window_size,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
 
-  link* const sentinel_;  // Also takes the skip links no node keeps.
   const std::size_t width_;
 
   link* trailer_lead_ = sentinel_;  // The lead: the last placed node the trailer has reached.
@@ -170,6 +185,31 @@ class string_list::look_ahead {
 
   const std::size_t count_;  // The list's words, which bound every walk of a pass.
   std::size_t reaches_ = 0;  // How many nodes the merge has reached in this pass.
+};
+
+// The look-ahead for a list whose words mostly keep their text outside their nodes: it also
+// requests each target's word, once the target has arrived, so that both misses of a compared
+// word are in flight before the merge reaches it. A word is read here only through a node that
+// is not the sentinel; nothing is written.
+class string_list::look_ahead_with_words : public look_ahead {
+ public:
+  look_ahead_with_words(link* sentinel, std::size_t count, std::size_t width) noexcept
+      : look_ahead(sentinel, count, width) {
+    recent_targets_.fill(sentinel);
+  }
+
+  void reached(const link* position) noexcept {
+    look_ahead::reached(position);
+    const std::size_t slot = targets_requested_++ % successor_delay;
+    const link* const arrived = std::exchange(recent_targets_[slot], position->prev);
+    if (arrived != sentinel_) {
+      prefetch_bytes(word_at(arrived).data());
+    }
+  }
+
+ private:
+  std::array<const link*, successor_delay> recent_targets_;
+  std::size_t targets_requested_ = 0;
 };
 
 // The look-ahead's stand-in on lists too short to look ahead, or where it has stopped paying off:

@@ -101,4 +101,27 @@ TEST_F(RunMergeSortOnALongList, LeavesAWholeListWhenThePredicateThrows) {
   }
 }
 
+// Words too long for a string's inline buffer, which the look-ahead requests too: the same calls
+// and order as the model on lengths either side of where looking ahead starts, for every kind of
+// predicate, and a whole list where the predicate gives up.
+TEST_F(RunMergeSortOnALongList, MakesTheModelsCallsOnWordsOutsideTheirNodes) {
+  for (const std::size_t length : {std::size_t{16383}, std::size_t{16385}, std::size_t{20001}}) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    words input = random_words(length, 17);
+    for (std::string& word : input) {
+      word += " and enough letters to need a buffer of its own";
+    }
+    for (const word_predicate pred : {key_less, key_greater_equal, coin_toss}) {
+      expect_calls_and_order_of_the_model(input, pred);
+    }
+
+    const digesting_calls only_count;
+    string_list list;
+    fill(list, input);
+    calls_until_given_up = length * 4;
+    EXPECT_THROW(list.run_merge_sort(key_less_until_given_up), std::runtime_error);
+    expect_whole_and_sorts_again(list, input);
+  }
+}
+
 }  // namespace

@@ -128,12 +128,14 @@ class string_list::look_ahead {
   static bool requests_words(std::size_t count, std::size_t bytes_outside_nodes) noexcept {
     return bytes_outside_nodes >= count * 16;
   }
-  // It goes on to the next pass only while the merge reaches nearly every node: on random words
-  // it reaches 11 of 12 in a pass of runs of two and more later. Where most merges leave a run's
-  // tail in place, as on sorted or reversed words (half the nodes, or 3 of 4 in runs of two), the
-  // trailer's walk over every placed node costs more than the requests save. A first pass
-  // reaches every node whatever the words (a lone last node aside), so it always hands on.
-  bool pays_off() const noexcept { return reaches_ * 8 > count_ * 7; }
+  // It goes on to the next pass while the merge reaches nearly every node: on random words it
+  // reaches 11 of 12 in a pass of runs of two and more later. Where most merges leave a run's
+  // tail in place, as on sorted or reversed words (half the nodes, or 3 of 4 in runs of two), it
+  // goes on only while the list is scattered over memory: where its nodes follow one another in
+  // memory, the processor requests them itself, and the trailer's walk over every placed node
+  // costs more than the requests save. A first pass reaches every node whatever the words (a
+  // lone last node aside), so it always hands on.
+  bool pays_off() const noexcept { return reaches_ * 8 > count_ * 7 || scattered(); }
 
   // Requests both cache lines a node at `position` may span: its links and its word's inline
   // buffer often lie in different ones. The address of its last byte is reckoned as an integer,
@@ -167,6 +169,23 @@ class string_list::look_ahead {
   static constexpr std::size_t skip_distance = 64;
   // How far ahead of the back walker its skip links reach.
   static constexpr std::size_t back_walker_window_size = 32;
+  // How many of the list's first nodes tell whether it is scattered.
+  static constexpr std::size_t scatter_sample = 256;
+  static_assert(fewest_words > scatter_sample, "the sample would go round the ring");
+
+  // Whether most of the first scatter_sample steps along the next links leave the page they
+  // start from. Called between passes, when the next links hold the pass's order.
+  bool scattered() const noexcept {
+    constexpr std::uintptr_t page = 4096;
+    std::size_t far_steps = 0;
+    const link* position = sentinel_->next;
+    for (std::size_t step = 0; step < scatter_sample; ++step) {
+      const auto from = reinterpret_cast<std::uintptr_t>(position);
+      position = position->next;
+      far_steps += (reinterpret_cast<std::uintptr_t>(position) - from + page) > 2 * page;
+    }
+    return far_steps * 2 > scatter_sample;
+  }
   static_assert(fewest_words / 2 > back_walker_window_size,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
 

@@ -15,7 +15,9 @@
 //   successor of each target is requested too, a few reaches later, when the target has arrived;
 // - the first pass has only the list's own links: a walker from the back follows the prev links,
 //   a second chain of misses beside the merge's, and turns them into skip links until it nears
-//   the merge.
+//   the merge;
+// - where most words keep their text outside their nodes, each word is a second miss:
+//   look_ahead_with_words requests it once its node has arrived.
 //
 // What one pass leaves in the prev links, drawn with a skip distance of 8 instead of 64. The
 // numbers are the nodes' places in the pass's output; | ends a run of the next pass; N is a
@@ -36,9 +38,10 @@
 // never a note that will still be read. It never writes a next link and never changes which
 // words are compared: a stale or missing skip link still names some node of the list, so it can
 // only cost a wasted request. Its calls: pair_started, reached and placed_through from the
-// merge and the first pass, pays_off from the sort between passes, and prefetch_node, a
-// request alone, which also serves the prev links' rebuild. Where it does not pay off, the
-// passes take no_look_ahead instead, whose calls do nothing.
+// merge and the first pass, pays_off from the sort between passes (which reads the next links
+// of the list's first nodes), and prefetch_node, a request alone, which also serves the prev
+// links' rebuild. Where it does not pay off, the passes take no_look_ahead instead, whose calls
+// do nothing.
 
 #include <array>
 #include <cassert>
@@ -140,17 +143,18 @@ class string_list::look_ahead {
   // Requests both cache lines a node at `position` may span: its links and its word's inline
   // buffer often lie in different ones. The address of its last byte is reckoned as an integer,
   // since pointer arithmetic past a bare link (the sentinel is one) would be undefined.
-  static void prefetch_bytes([[maybe_unused]] const char* bytes) noexcept {
-#if defined(__GNUC__)
-    __builtin_prefetch(bytes);
-#endif
-  }
-
   static void prefetch_node([[maybe_unused]] const link* position) noexcept {
 #if defined(__GNUC__)
     const auto first_byte = reinterpret_cast<std::uintptr_t>(position);
     __builtin_prefetch(reinterpret_cast<const void*>(first_byte));
     __builtin_prefetch(reinterpret_cast<const void*>(first_byte + sizeof(node) - 1));
+#endif
+  }
+
+  // Requests the cache line that holds `bytes`.
+  static void prefetch_bytes([[maybe_unused]] const char* bytes) noexcept {
+#if defined(__GNUC__)
+    __builtin_prefetch(bytes);
 #endif
   }
 
@@ -169,6 +173,8 @@ class string_list::look_ahead {
   static constexpr std::size_t skip_distance = 64;
   // How far ahead of the back walker its skip links reach.
   static constexpr std::size_t back_walker_window_size = 32;
+  static_assert(fewest_words / 2 > back_walker_window_size,
+                "the back walker's step count would wrap on the shortest list that looks ahead");
   // How many of the list's first nodes tell whether it is scattered.
   static constexpr std::size_t scatter_sample = 256;
   static_assert(fewest_words > scatter_sample, "the sample would go round the ring");
@@ -186,8 +192,6 @@ class string_list::look_ahead {
     }
     return far_steps * 2 > scatter_sample;
   }
-  static_assert(fewest_words / 2 > back_walker_window_size,
-                "the back walker's step count would wrap on the shortest list that looks ahead");
 
   const std::size_t width_;
 

@@ -23,6 +23,7 @@ import collections
 import datetime
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -106,13 +107,19 @@ def list_memory_program(benchmark):
 
 
 def peak_memory(benchmark, measurement, size):
-    """KiB of resident memory at the peak of a process that builds and sorts one list."""
+    """KiB of resident memory at the peak of a process that builds and sorts one list: as the
+    program tells it, else as the system tells its parent, which also counts what the process
+    held before it started the program (this interpreter's memory, copied at the fork)."""
     program = list_memory_program(benchmark)
-    process = subprocess.Popen([program, measurement.kind, str(size)], stdout=subprocess.DEVNULL)
+    process = subprocess.Popen([program, measurement.kind, str(size)], stdout=subprocess.PIPE,
+                               text=True)
+    with process.stdout:
+        output = process.stdout.read()
     _, status, usage = os.wait4(process.pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{program} {measurement.kind} {size} failed")
-    return usage.ru_maxrss
+    told = re.search(r"^peak (\d+) KiB$", output, re.MULTILINE)
+    return int(told.group(1)) if told else usage.ru_maxrss
 
 
 def measure(benchmark, rounds, plan, measurement_of):

@@ -1,12 +1,15 @@
 // Builds one list of N random words, string_list or std::list<std::string>, sorts it with
-// less_nocase and exits. bench/compare_sorts.py --memory reads the process's peak resident
-// memory: nothing else here holds more than a word at a time.
+// less_nocase, and prints the process's peak resident memory, where the system tells it
+// (Linux: VmHWM in /proc/self/status), for bench/compare_sorts.py --memory: nothing else here
+// holds more than a word at a time. The peak the parent reads when the process ends would also
+// count what the process held before it started this program, a Python interpreter's worth.
 //
 // usage: list_memory string_list|std_list N
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <list>
 #include <string>
 #include <type_traits>
@@ -37,6 +40,19 @@ std::size_t build_and_sort(std::size_t count) {
   return list.size();
 }
 
+// The process's peak resident memory in KiB, or 0 where the system does not tell it.
+unsigned long long peak_resident_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  while (status >> field) {
+    unsigned long long kib = 0;
+    if (field == "VmHWM:" && status >> kib) {
+      return kib;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,5 +69,8 @@ int main(int argc, char** argv) {
     return usage();
   }
   std::printf("%zu words\n", built);
+  if (const unsigned long long kib = peak_resident_kib(); kib != 0) {
+    std::printf("peak %llu KiB\n", kib);
+  }
   return 0;
 }

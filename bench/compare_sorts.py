@@ -265,7 +265,7 @@ def compare_comparisons(parser, args):
             for size in args.offered[m]]
     plan = checked_and_ordered(parser, args.offered, plan)
     results = measure(args.benchmark, args.rounds, plan, operation_time)
-    # Each timed iteration compares 64 pairs of neighbours.
+    # Each timed iteration compares 64 pairs of neighbours (pairs_per_iteration in the benchmark).
     print(ratio_table(results, plan, [("kind of words", lambda key: key[0].words),
                                       ("neighbours", lambda key: key[0].shape)],
                       "ns per comparison", per=64))

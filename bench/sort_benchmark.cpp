@@ -223,9 +223,10 @@ void register_list(const std::string& kind, Build build) {
 // Compares each word of a list with the next, 64 pairs an iteration, every pair once: the words
 // as drawn (shuffled), or sorted by less_nocase, where neighbours share their longest prefixes.
 // `compare` takes the pair in compare_nocase's order.
+constexpr std::size_t pairs_per_iteration = 64;  // compare_sorts.py divides by it.
+
 template <typename Compare>
 void time_comparisons(benchmark::State& state, word_kind kind, bool sorted, Compare compare) {
-  constexpr std::size_t pairs_per_iteration = 64;
   const auto count = static_cast<std::size_t>(state.range(0));
   random_words source(kind);
   words drawn = draw_words(source, count + 1, sorted ? shape::sorted : shape::random);
@@ -263,7 +264,7 @@ void register_comparisons() {
               time_comparisons(state, words_kind, sorted, function);
             })
             ->Arg(static_cast<std::int64_t>(pairs))
-            ->Iterations(static_cast<std::int64_t>(pairs / 64))
+            ->Iterations(static_cast<std::int64_t>(pairs / pairs_per_iteration))
             ->Unit(benchmark::kNanosecond);
       }
     }

@@ -3,7 +3,14 @@
 #include <cstdint>
 #include <utility>
 
+#include "speed_parts.h"
 #include "string_list_look_ahead.h"
+
+using string_list_look_ahead::look_ahead;
+using string_list_look_ahead::no_look_ahead;
+using string_list_look_ahead::word_requests;
+using string_list_ring::link;
+using string_list_ring::word_at;
 
 string_list::string_list() noexcept : sentinel_{&sentinel_, &sentinel_} {}
 
@@ -11,15 +18,28 @@ void string_list::push_back(const std::string& word) {
   // The steps that can throw come first, and change nothing the list keeps: copying the word,
   // then taking a slot for its node, which may need a new block. Nothing after them can fail.
   std::string copy = word;
-  node* const appended = nodes_.emplace_back(link{&sentinel_, sentinel_.prev}, std::move(copy));
+  string_list_ring::node* const appended =
+      nodes_.emplace_back(link{&sentinel_, sentinel_.prev}, std::move(copy));
   sentinel_.prev->next = appended;
   sentinel_.prev = appended;
   ++count_;
-  const auto text = reinterpret_cast<std::uintptr_t>(appended->word.data());
-  if (text - reinterpret_cast<std::uintptr_t>(appended) >= sizeof(node)) {
-    bytes_outside_nodes_ += appended->word.capacity() + 1;
-  }
 }
+
+// The sort's parts, defined below in the order the sort calls them.
+namespace {
+template <typename LookAhead>
+bool merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
+                              word_predicate pred);
+template <typename LookAhead>
+void merge_pass(link& sentinel, std::size_t width, word_predicate pred, LookAhead& ahead);
+template <typename LookAhead>
+void merge_single_nodes(link& sentinel, word_predicate pred, LookAhead& ahead);
+template <typename LookAhead>
+link* merge_adjacent_runs(link* before, link* back1, link* back2, word_predicate pred,
+                          LookAhead& ahead);
+void move_before(link* before_position, link* before_first, link* back) noexcept;
+void restore_prev_links(link& sentinel) noexcept;
+}  // namespace
 
 // How the sort uses the links. Keeping every prev link right through each relink would cost more
 // than rebuilding them all once, so while the sort runs:
@@ -46,60 +66,64 @@ void string_list::push_back(const std::string& word) {
 //   when pred throws.
 void string_list::run_merge_sort(word_predicate pred) {
   struct prev_links_restorer {
-    string_list& list;
-    ~prev_links_restorer() { list.restore_prev_links(); }
-  } const restorer{*this};
+    link& sentinel;
+    ~prev_links_restorer() { restore_prev_links(sentinel); }
+  } const restorer{sentinel_};
   if (count_ < 2) {
     return;  // Vacuously sorted.
   }
   // model_sort in tests/merge_sort_model.h is this algorithm written plainly, without the notes
   // and the look-ahead, and the tests hold every call of this one against it.
-  bool looking_ahead = look_ahead::pays_off_on(count_);
-  const bool requests_words = look_ahead::requests_words(count_, bytes_outside_nodes_);
+  bool looking_ahead = string_list_look_ahead::pays_off_on(count_);
+  const bool requests_words = looking_ahead && string_list_look_ahead::requests_words(begin());
   for (std::size_t width = 1; count_ > width; width *= 2) {
     if (!looking_ahead) {
       no_look_ahead none;
-      merge_pass(width, pred, none);
+      merge_pass(sentinel_, width, pred, none);
     } else if (requests_words) {
-      looking_ahead = merge_pass_looking_ahead<look_ahead_with_words>(width, pred);
+      looking_ahead =
+          merge_pass_looking_ahead<look_ahead<word_requests::on>>(sentinel_, count_, width, pred);
     } else {
-      looking_ahead = merge_pass_looking_ahead<look_ahead>(width, pred);
+      looking_ahead =
+          merge_pass_looking_ahead<look_ahead<word_requests::off>>(sentinel_, count_, width, pred);
     }
   }
 }
 
+namespace {
+
 // One pass with a look-ahead of its own; returns whether the next pass should look ahead too.
 template <typename LookAhead>
-bool string_list::merge_pass_looking_ahead(std::size_t width, word_predicate pred) {
-  LookAhead ahead(&sentinel_, count_, width);
-  merge_pass(width, pred, ahead);
+bool merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
+                              word_predicate pred) {
+  LookAhead ahead(&sentinel, count, width);
+  merge_pass(sentinel, width, pred, ahead);
   return ahead.pays_off();
 }
-
-namespace {
 
 // The link a predicate's answer picks, found with a mask, since compilers turn a plain
 // conditional back into a branch at will.
 template <typename Link>
 Link* choose(bool answer, Link* if_true, Link* if_false) noexcept {
+  if constexpr (!speed_parts::has(speed_parts::part::branch_free_first_pass)) {
+    return answer ? if_true : if_false;
+  }
   const std::uintptr_t mask = std::uintptr_t{0} - static_cast<std::uintptr_t>(answer);
   const auto t = reinterpret_cast<std::uintptr_t>(if_true);
   const auto f = reinterpret_cast<std::uintptr_t>(if_false);
   return reinterpret_cast<Link*>(f ^ ((t ^ f) & mask));
 }
 
-}  // namespace
-
 // The first pass: merge_pass for runs of one node, which have no note. Merging two of them is
 // one question, pred(second, first), and a true answer swaps them. Which nodes come next does
 // not depend on the answer, and on random words the answer is a coin toss that a branch would
 // mispredict half the time: so the swap is chosen without one.
 template <typename LookAhead>
-void string_list::merge_single_nodes(word_predicate pred, LookAhead& ahead) {
-  link* before_pair = &sentinel_;
-  for (link* first = sentinel_.next; first != &sentinel_;) {
+void merge_single_nodes(link& sentinel, word_predicate pred, LookAhead& ahead) {
+  link* before_pair = &sentinel;
+  for (link* first = sentinel.next; first != &sentinel;) {
     link* const second = first->next;
-    if (second == &sentinel_) {
+    if (second == &sentinel) {
       first->prev = first;  // A trailing node alone: a run of its own, whose note names itself.
       break;
     }
@@ -124,16 +148,16 @@ void string_list::merge_single_nodes(word_predicate pred, LookAhead& ahead) {
 // Merges the runs of `width` nodes pairwise, front to back. Runs of more than one node have
 // their notes: the pass before wrote them.
 template <typename LookAhead>
-void string_list::merge_pass(std::size_t width, word_predicate pred, LookAhead& ahead) {
+void merge_pass(link& sentinel, std::size_t width, word_predicate pred, LookAhead& ahead) {
   if (width == 1) {
-    merge_single_nodes(pred, ahead);
+    merge_single_nodes(sentinel, pred, ahead);
     return;
   }
-  link* before_pair = &sentinel_;
-  for (link* first1 = sentinel_.next; first1 != &sentinel_;) {
+  link* before_pair = &sentinel;
+  for (link* first1 = sentinel.next; first1 != &sentinel;) {
     link* const back1 = first1->prev;
     link* const first2 = back1->next;
-    if (first2 == &sentinel_) {
+    if (first2 == &sentinel) {
       return;  // A trailing run without a partner stays where it is, note and all.
     }
     link* const back2 = first2->prev;
@@ -158,8 +182,8 @@ void string_list::merge_pass(std::size_t width, word_predicate pred, LookAhead& 
 // The predicate calls made here, their arguments and their order, are the program's behaviour:
 // the RunMergeSortCalls tests replay them against a model of the merge.
 template <typename LookAhead>
-string_list::link* string_list::merge_adjacent_runs(link* before, link* back1, link* back2,
-                                                    word_predicate pred, LookAhead& ahead) {
+link* merge_adjacent_runs(link* before, link* back1, link* back2, word_predicate pred,
+                          LookAhead& ahead) {
   link* first1 = before->next;
   ahead.reached(first1);
   ahead.reached(back1->next);
@@ -199,7 +223,7 @@ string_list::link* string_list::merge_adjacent_runs(link* before, link* back1, l
 // Unlinks the nodes from before_first->next to `back`, in their order, and links them in just in
 // front of the node that follows `before_position`. Only next links are touched: it serves the
 // sort, which keeps no other link whole. `before_position` must not be one of the moved nodes.
-void string_list::move_before(link* before_position, link* before_first, link* back) noexcept {
+void move_before(link* before_position, link* before_first, link* back) noexcept {
   link* const first = before_first->next;
   before_first->next = back->next;
   back->next = before_position->next;
@@ -207,15 +231,17 @@ void string_list::move_before(link* before_position, link* before_first, link* b
 }
 
 // Gives every node its prev link back from the next links, in one walk.
-void string_list::restore_prev_links() noexcept {
-  link* previous = &sentinel_;
+void restore_prev_links(link& sentinel) noexcept {
+  link* previous = &sentinel;
   do {
     link* const position = previous->next;
     // Where the last pass looked ahead, it left a skip link here to a node further on in the
     // final order, so this walk too has many misses in flight. Elsewhere the link names some
     // node of the ring or the sentinel, and the request is at worst wasted.
-    look_ahead::prefetch_node(position->prev);
+    string_list_look_ahead::prefetch_node(position->prev);
     position->prev = previous;
     previous = position;
-  } while (previous != &sentinel_);
+  } while (previous != &sentinel);
 }
+
+}  // namespace

@@ -1,7 +1,8 @@
 #ifndef WORD_SORT_STRING_LIST_LOOK_AHEAD_H
 #define WORD_SORT_STRING_LIST_LOOK_AHEAD_H
 
-// The sort's look-ahead: speed only, included by string_list.cpp alone.
+// The sort's look-ahead: speed only, included by string_list.cpp, and by the tests that check
+// which look-ahead a list gets.
 //
 // On a list larger than the caches every node a pass reaches is a cache miss, and the one chain
 // of next links offers them one at a time. So each pass leaves skip links for the next, and the
@@ -16,8 +17,8 @@
 // - the first pass has only the list's own links: a walker from the back follows the prev links,
 //   a second chain of misses beside the merge's, and turns them into skip links until it nears
 //   the merge;
-// - where most words keep their text outside their nodes, each word is a second miss:
-//   look_ahead_with_words requests it once its node has arrived.
+// - where words keep their text outside their nodes, each word is a second miss:
+//   look_ahead<word_requests::on> requests it once its node has arrived.
 //
 // What one pass leaves in the prev links, drawn with a skip distance of 8 instead of 64. The
 // numbers are the nodes' places in the pass's output; | ends a run of the next pass; N is a
@@ -47,13 +48,106 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 
-#include "string_list.h"
+#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
 
-class string_list::look_ahead {
+#include "speed_parts.h"
+#include "string_list_ring.h"
+
+namespace string_list_look_ahead {
+
+using string_list_ring::link;
+
+// Requests the cache line that holds `address`, with the compiler's instruction for it; the
+// sort looks ahead only where there is one.
+#if defined(__GNUC__) || defined(__clang__)
+inline constexpr bool can_prefetch = true;
+inline void prefetch(const void* address) noexcept { __builtin_prefetch(address); }
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+inline constexpr bool can_prefetch = true;
+inline void prefetch(const void* address) noexcept {
+  _mm_prefetch(static_cast<const char*>(address), _MM_HINT_T0);
+}
+#else
+inline constexpr bool can_prefetch = false;
+inline void prefetch(const void* /*address*/) noexcept {}
+#endif
+
+// Below this many words the list stays in the second-level cache, where looking ahead costs more
+// than it saves. The long lists' tests take their lengths from this and skip_distance.
+inline constexpr std::size_t fewest_words = std::size_t{1} << 14;
+// How far ahead a skip link reaches in its stream: far enough to hide a miss behind the merge's
+// work on the nodes between, near enough that the requested lines are still cached when reached.
+inline constexpr std::size_t skip_distance = 64;
+// How many of the list's first words tell whether to request words and whether the list is
+// scattered.
+inline constexpr std::size_t sample_words = 256;
+static_assert(fewest_words > sample_words, "a sample would go round the ring");
+// The page size the scatter rule assumes: 4 KiB, the smallest page of the processors the
+// program is built for. Within a page, a processor's own prefetcher follows the steps.
+inline constexpr std::uintptr_t assumed_page_bytes = 4096;
+
+// Whether the sort looks ahead at all.
+inline bool pays_off_on(std::size_t count) noexcept {
+  return can_prefetch && speed_parts::has(speed_parts::part::look_ahead) && count >= fewest_words;
+}
+
+// Whether `word` keeps its text in a buffer of its own rather than inside the string, that is
+// inside its node: then reading the word is a second miss beside its node's.
+inline bool text_outside_node(const std::string& word) noexcept {
+  const auto text = reinterpret_cast<std::uintptr_t>(word.data());
+  return text - reinterpret_cast<std::uintptr_t>(&word) >= sizeof(std::string);
+}
+
+// Whether the look-ahead requests the words too: where at least half of the list's first
+// sample_words words, from `first` on, keep their text outside their nodes, so that at least every
+// other word compared is a second miss. Decided once, before the sort moves a node.
+inline bool requests_words(string_list_ring::const_iterator first) noexcept {
+  std::size_t outside = 0;
+  for (std::size_t word = 0; word < sample_words; ++word, ++first) {
+    if (text_outside_node(*first)) {
+      ++outside;
+    }
+  }
+  return speed_parts::has(speed_parts::part::word_requests) && outside * 2 >= sample_words;
+}
+
+// Whether the list is scattered over memory: whether more than half of the sample_words steps
+// along its order from `first` jump further than assumed_page_bytes, forward or back. A word lies
+// at the same place in every node, so the steps between words are the steps between nodes.
+inline bool scattered(string_list_ring::const_iterator first) noexcept {
+  std::size_t far_steps = 0;
+  auto from = reinterpret_cast<std::uintptr_t>(&*first);
+  for (std::size_t step = 0; step < sample_words; ++step) {
+    const auto to = reinterpret_cast<std::uintptr_t>(&*++first);
+    if ((to > from ? to - from : from - to) > assumed_page_bytes) {
+      ++far_steps;
+    }
+    from = to;
+  }
+  return far_steps * 2 > sample_words;
+}
+
+// Requests both cache lines a node at `position` may span: its links and its word's inline
+// buffer often lie in different ones. The address of its last byte is reckoned as an integer,
+// since pointer arithmetic past a bare link (the sentinel is one) would be undefined.
+inline void prefetch_node(const link* position) noexcept {
+  const auto first_byte = reinterpret_cast<std::uintptr_t>(position);
+  prefetch(reinterpret_cast<const void*>(first_byte));
+  prefetch(reinterpret_cast<const void*>(first_byte + sizeof(string_list_ring::node) - 1));
+}
+
+// Whether a look-ahead also requests the words of the nodes it requests (see requests_words).
+enum class word_requests { off, on };
+
+template <word_requests Words>
+class look_ahead {
  public:
-  // For a pass over a list of at least fewest_words words.
+  // For a pass over a list on which pays_off_on holds.
   look_ahead(link* sentinel, std::size_t count, std::size_t width) noexcept
       : sentinel_(sentinel), width_(width), count_(count) {
     assert(pays_off_on(count));
@@ -89,12 +183,22 @@ class string_list::look_ahead {
     ++reaches_;
     const link* const target = position->prev;
     prefetch_node(target);
-    if (width_ < skip_distance) {
-      // The target requested successor_delay reaches ago has had time to arrive, so its next
-      // link is read here, for real: that is safe because every prev link, spare or not, names
-      // a node of the ring or the sentinel all through the sort.
+    const bool requests_successors = width_ < skip_distance;
+    if (requests_successors || Words == word_requests::on) {
+      // The target requested successor_delay reaches ago has had time to arrive, so its links
+      // and its word are read here, for real: that is safe because every prev link, spare or
+      // not, names a node of the ring or the sentinel all through the sort. The sentinel holds
+      // no word.
       const std::size_t slot = targets_requested_++ % successor_delay;
-      prefetch_node(std::exchange(recent_targets_[slot], target)->next);
+      const link* const arrived = std::exchange(recent_targets_[slot], target);
+      if (requests_successors) {
+        prefetch_node(arrived->next);
+      }
+      if constexpr (Words == word_requests::on) {
+        if (arrived != sentinel_) {
+          prefetch(string_list_ring::word_at(arrived).data());
+        }
+      }
     }
   }
 
@@ -123,126 +227,58 @@ class string_list::look_ahead {
     }
   }
 
-  // When the sort looks ahead. It starts on a list too long for the second-level cache: below
-  // that, looking ahead costs more than it saves.
-  static bool pays_off_on(std::size_t count) noexcept { return count >= fewest_words; }
-  // It requests the words too where most of them keep their text outside their node, in a
-  // buffer of its own that is a miss of its own when compared (see look_ahead_with_words).
-  static bool requests_words(std::size_t count, std::size_t bytes_outside_nodes) noexcept {
-    return bytes_outside_nodes >= count * 16;
-  }
-  // It goes on to the next pass while the merge reaches nearly every node: on random words it
-  // reaches 11 of 12 in a pass of runs of two and more later. Where most merges leave a run's
-  // tail in place, as on sorted or reversed words (half the nodes, or 3 of 4 in runs of two), it
-  // goes on only while the list is scattered over memory: where its nodes follow one another in
-  // memory, the processor requests them itself, and the trailer's walk over every placed node
+  // Whether the next pass should look ahead too: while the merge reaches nearly every node, more
+  // than 7 in 8, as on random words (11 of 12 in a pass of runs of two and more later). Where
+  // most merges leave a run's tail in place, as on sorted or reversed words (half the nodes, or
+  // 3 of 4 in runs of two), only while the list is scattered: where its nodes follow one another
+  // in memory, the processor requests them itself, and the trailer's walk over every placed node
   // costs more than the requests save. A first pass reaches every node whatever the words (a
-  // lone last node aside), so it always hands on.
-  bool pays_off() const noexcept { return reaches_ * 8 > count_ * 7 || scattered(); }
-
-  // Requests both cache lines a node at `position` may span: its links and its word's inline
-  // buffer often lie in different ones. The address of its last byte is reckoned as an integer,
-  // since pointer arithmetic past a bare link (the sentinel is one) would be undefined.
-  static void prefetch_node([[maybe_unused]] const link* position) noexcept {
-#if defined(__GNUC__)
-    const auto first_byte = reinterpret_cast<std::uintptr_t>(position);
-    __builtin_prefetch(reinterpret_cast<const void*>(first_byte));
-    __builtin_prefetch(reinterpret_cast<const void*>(first_byte + sizeof(node) - 1));
-#endif
+  // lone last node aside), so it always hands on. Called between passes, when the next links
+  // hold the pass's order.
+  bool pays_off() const noexcept {
+    return reaches_ * 8 > count_ * 7 ||
+           (speed_parts::has(speed_parts::part::scatter_rule) &&
+            scattered(string_list_ring::const_iterator(sentinel_->next)));
   }
 
-  // Requests the cache line that holds `bytes`.
-  static void prefetch_bytes([[maybe_unused]] const char* bytes) noexcept {
-#if defined(__GNUC__)
-    __builtin_prefetch(bytes);
-#endif
-  }
-
- protected:
+ private:
   // How many reaches later a target's successor, or its word, is requested: about the time a
   // miss takes.
   static constexpr std::size_t successor_delay = 16;
-
-  link* const sentinel_;  // Also takes the skip links no node keeps.
-
- private:
-  // Below this many words the list stays in the second-level cache.
-  static constexpr std::size_t fewest_words = std::size_t{1} << 14;
-  // How far ahead a skip link reaches in its stream: far enough to hide a miss behind the merge's
-  // work on the nodes between, near enough that the requested lines are still cached when reached.
-  static constexpr std::size_t skip_distance = 64;
   // How far ahead of the back walker its skip links reach.
   static constexpr std::size_t back_walker_window_size = 32;
   static_assert(fewest_words / 2 > back_walker_window_size,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
-  // How many of the list's first nodes tell whether it is scattered.
-  static constexpr std::size_t scatter_sample = 256;
-  static_assert(fewest_words > scatter_sample, "the sample would go round the ring");
 
-  // Whether most of the first scatter_sample steps along the next links leave the page they
-  // start from. Called between passes, when the next links hold the pass's order.
-  bool scattered() const noexcept {
-    constexpr std::uintptr_t page = 4096;
-    std::size_t far_steps = 0;
-    const link* position = sentinel_->next;
-    for (std::size_t step = 0; step < scatter_sample; ++step) {
-      const auto from = reinterpret_cast<std::uintptr_t>(position);
-      position = position->next;
-      far_steps += (reinterpret_cast<std::uintptr_t>(position) - from + page) > 2 * page;
-    }
-    return far_steps * 2 > scatter_sample;
-  }
-
+  link* const sentinel_;  // Also takes the skip links no node keeps.
   const std::size_t width_;
 
   link* trailer_lead_ = sentinel_;  // The lead: the last placed node the trailer has reached.
   std::size_t placed_count_ = 0;    // How many placed nodes the trailer has reached.
   std::array<std::array<link*, skip_distance>, 2> trailer_;  // Recent placed nodes per stream.
 
-  std::array<const link*, successor_delay> recent_targets_;
+  std::array<const link*, successor_delay> recent_targets_;  // Requested, not yet arrived.
   std::size_t targets_requested_ = 0;
 
   std::array<link*, back_walker_window_size> back_walker_window_;
   link* back_walker_ = nullptr;
   std::size_t back_walker_steps_left_ = 0;
 
+  // Last: placed after width_, they made the merge's loop 4% longer, by instruction count.
   const std::size_t count_;  // The list's words, which bound every walk of a pass.
   std::size_t reaches_ = 0;  // How many nodes the merge has reached in this pass.
-};
-
-// The look-ahead for a list whose words mostly keep their text outside their nodes: it also
-// requests each target's word, once the target has arrived, so that both misses of a compared
-// word are in flight before the merge reaches it. A word is read here only through a node that
-// is not the sentinel; nothing is written.
-class string_list::look_ahead_with_words : public look_ahead {
- public:
-  look_ahead_with_words(link* sentinel, std::size_t count, std::size_t width) noexcept
-      : look_ahead(sentinel, count, width) {
-    recent_targets_.fill(sentinel);
-  }
-
-  void reached(const link* position) noexcept {
-    look_ahead::reached(position);
-    const std::size_t slot = targets_requested_++ % successor_delay;
-    const link* const arrived = std::exchange(recent_targets_[slot], position->prev);
-    if (arrived != sentinel_) {
-      prefetch_bytes(word_at(arrived).data());
-    }
-  }
-
- private:
-  std::array<const link*, successor_delay> recent_targets_;
-  std::size_t targets_requested_ = 0;
 };
 
 // The look-ahead's stand-in on lists too short to look ahead, or where it has stopped paying off:
 // every call does nothing, so that such a pass compiles to the merge alone, without a run-time
 // test in each call.
-class string_list::no_look_ahead {
+class no_look_ahead {
  public:
   void pair_started() noexcept {}
   void reached(const link* /*position*/) noexcept {}
   void placed_through(const link* /*placed*/) noexcept {}
 };
+
+}  // namespace string_list_look_ahead
 
 #endif  // WORD_SORT_STRING_LIST_LOOK_AHEAD_H

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "word_order_blocks.h"
+#include "word_order_prefix.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ inline int compare_texts(const std::string& first, const std::string& second) no
   const char* const left = second.c_str();
   const char* const right = first.c_str();
   // Both texts may be read up to the shorter one's terminating NUL, and the loop stops there at
-  // the latest. The bytes the blocks have found equal, it need not look at again.
+  // the latest. The bytes found equal 16 at a time, it need not look at again.
   const std::size_t readable = std::min(first.size(), second.size()) + 1;
-  for (std::size_t i = word_order_blocks::equal_prefix_length(left, right, readable);; ++i) {
+  for (std::size_t i = word_order_prefix::equal_prefix_length(left, right, readable);; ++i) {
     const int l = fold(left[i]);
     const int r = fold(right[i]);
     if (l != r || l == 0) {

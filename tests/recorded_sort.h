@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -139,7 +140,7 @@ inline void expect_ring_intact(const string_list& list) {
 }
 
 // `count` words with keys drawn from a few letters, so that many compare equal.
-inline words random_words(std::size_t count, std::uint32_t seed) {
+inline words random_keyed_words(std::size_t count, std::uint32_t seed) {
   std::minstd_rand random(seed);
   words result;
   for (std::size_t serial = 0; serial < count; ++serial) {
@@ -148,18 +149,16 @@ inline words random_words(std::size_t count, std::uint32_t seed) {
   return result;
 }
 
-// Sorts `input` with the model and with the list: the same calls, by count and digest, and the
-// same order, with the ring intact.
-inline void expect_calls_and_order_of_the_model(const words& input, word_predicate pred) {
+// Sorts the words of `list`, in the order they are in, with the model, and `list` itself: the same
+// calls, by count and digest, and the same order, with the ring intact.
+inline void expect_calls_and_order_of_the_model(string_list& list, word_predicate pred) {
   const digesting_calls only_digests;
-  words modelled = input;
+  words modelled = contents_of(list);
   restart_recording(5);
   model_sort(modelled, pred);
   const std::uint64_t model_digest = call_digest;
   const std::uint64_t model_count = call_count;
 
-  string_list list;
-  fill(list, input);
   restart_recording(5);
   list.run_merge_sort(pred);
 
@@ -167,6 +166,21 @@ inline void expect_calls_and_order_of_the_model(const words& input, word_predica
   EXPECT_EQ(call_digest, model_digest);
   ASSERT_EQ(contents_of(list), modelled);
   expect_ring_intact(list);
+}
+
+// The same, on a list of `input` as appended.
+inline void expect_calls_and_order_of_the_model(const words& input, word_predicate pred) {
+  string_list list;
+  fill(list, input);
+  expect_calls_and_order_of_the_model(list, pred);
+}
+
+// An order unrelated to the words' keys and to where their nodes lie: by a hash of the whole
+// word. Sorting a list by it, without recording, scatters its nodes over memory along its order,
+// as a long-lived list's are.
+inline bool by_hash(const std::string& a, const std::string& b) {
+  const std::hash<std::string> hash;
+  return hash(a) < hash(b);
 }
 
 // After a sort that gave up: every word of `input` is in the list once, the links are

@@ -1,5 +1,7 @@
-// The sort on lists long enough to look ahead (see src/string_list_look_ahead.h). They take
-// most of the suite's time, and under valgrind far more, so they form an executable of their own.
+// The sort on lists long enough to look ahead (see src/string_list_look_ahead.h): on every path
+// the look-ahead takes, each test saying which by what the look-ahead decides for the list it
+// builds. They take most of the suite's time, and under valgrind far more, so they form an
+// executable of their own.
 
 #include <gtest/gtest.h>
 
@@ -8,17 +10,45 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "recorded_sort.h"
 #include "string_list.h"
+#include "string_list_look_ahead.h"
 
 namespace {
 
+namespace look_ahead = string_list_look_ahead;
+constexpr std::size_t fewest_words = look_ahead::fewest_words;
+constexpr std::size_t skip_distance = look_ahead::skip_distance;
+
 using RunMergeSortOnALongList = RecordedSortTest;
 
+// Where a list's nodes lie along its order: fresh, as appended, one after another in memory; or
+// scattered over memory, as a long-lived list's are. Where most merges leave a run's tail in
+// place, only a scattered list's later passes look ahead.
+enum class layout { fresh, scattered };
+const char* name_of(layout nodes) { return nodes == layout::fresh ? "fresh" : "scattered"; }
+void PrintTo(layout nodes, std::ostream* out) { *out << name_of(nodes); }
+
+// A list of `input`, laid out as `nodes` says, then put in order by `sorted_by` where it is
+// given. The look-ahead's two decisions for it are checked to be the ones the test means to reach.
+void build(string_list& list, const words& input, layout nodes, word_predicate sorted_by,
+           bool words_outside_nodes) {
+  fill(list, input);
+  if (nodes == layout::scattered) {
+    list.run_merge_sort(by_hash);
+  }
+  if (sorted_by != nullptr) {
+    list.run_merge_sort(sorted_by);
+  }
+  EXPECT_EQ(look_ahead::scattered(list.begin()), nodes == layout::scattered);
+  EXPECT_EQ(look_ahead::requests_words(list.begin()), words_outside_nodes);
+}
+
 // A length for the look-ahead, and what its binary form makes the sort meet. The look-ahead
-// works on lists of 2^14 words or more; its skip links reach 64 nodes along a stream, and what
-// it writes depends on where runs start and end, so on the length's low bits.
+// works on lists of fewest_words words or more; its skip links reach skip_distance nodes along a
+// stream, and what it writes depends on where runs start and end, so on the length's low bits.
 struct look_ahead_length {
   std::size_t words;
   const char* why;
@@ -26,64 +56,75 @@ struct look_ahead_length {
 void PrintTo(const look_ahead_length& length, std::ostream* out) { *out << length.words; }
 
 class LookAheadLengths : public RecordedSortTest,
-                         public testing::WithParamInterface<look_ahead_length> {};
+                         public testing::WithParamInterface<std::tuple<look_ahead_length, layout>> {
+};
+std::string length_test_name(const testing::TestParamInfo<LookAheadLengths::ParamType>& tested) {
+  const auto& [length, nodes] = tested.param;
+  return std::to_string(length.words) + "_" + name_of(nodes);
+}
 
 // Every predicate, and inputs on which every merge moves a whole run with one relink (always
 // true, a sorted list re-sorted the other way) or passes a whole run (always false): that is
-// where the look-ahead and the merge's notes meet at a run's first node.
+// where the look-ahead and the merge's notes meet at a run's first node, and on a scattered list
+// the look-ahead goes on through the wide passes of such inputs. The words are short, inside
+// their nodes.
 TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
-  const look_ahead_length length = GetParam();
+  const auto [length, nodes] = GetParam();
   SCOPED_TRACE(length.why);
-  const words input = random_words(length.words, 5);
-  words ascending = input;
-  std::stable_sort(ascending.begin(), ascending.end(), by_key);
+  const words input = random_keyed_words(length.words, 5);
   const struct {
     const char* name;
-    const words& input;
+    word_predicate sorted_by;
     word_predicate pred;
   } cases[] = {
-      {"strict", input, key_less},
-      {"non-strict", input, key_greater_equal},
-      {"inconsistent", input, coin_toss},
-      {"always true: every second run moves whole", input, always_true},
-      {"always false: every first run is passed whole", input, always_false},
-      {"sorted, re-sorted the other way: every second run moves whole", ascending,
-       key_greater_equal},
+      {"strict", nullptr, key_less},
+      {"non-strict", nullptr, key_greater_equal},
+      {"inconsistent", nullptr, coin_toss},
+      {"always true: every second run moves whole", nullptr, always_true},
+      {"always false: every first run is passed whole", nullptr, always_false},
+      {"sorted, re-sorted the other way: every second run moves whole", by_key, key_greater_equal},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    expect_calls_and_order_of_the_model(c.input, c.pred);
+    string_list list;
+    build(list, input, nodes, c.sorted_by, false);
+    expect_calls_and_order_of_the_model(list, c.pred);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Words, LookAheadLengths,
-    testing::Values(
-        look_ahead_length{16383, "2^14 - 1: the longest list that sorts without skip links"},
-        look_ahead_length{16384, "2^14: the shortest list that looks ahead; only whole pairs"},
-        look_ahead_length{16385, "2^14 + 1: a trailing run of one node, alone until the last pass"},
-        look_ahead_length{16384 + 63,
-                          "2^14 + 2^6 - 1: trailing runs one node short of a full "
-                          "run, then a lone run just shorter than a skip link"},
-        look_ahead_length{16384 + 64, "2^14 + 2^6: a lone trailing run as long as a skip link"},
-        look_ahead_length{16384 + 65,
-                          "2^14 + 2^6 + 1: a pair of 64 and 1, then a lone run just "
-                          "longer than a skip link"},
-        look_ahead_length{32767,
-                          "2^15 - 1: every pass ends on a pair whose second run is one "
-                          "node short; the back walker starts on a lone node"},
-        look_ahead_length{20001,
-                          "2^14 + 3617, of mixed bits: in some passes a last pair whose "
-                          "second run is short, in others a run alone, of 1, 33 or 3617 nodes"},
-        look_ahead_length{32769, "2^15 + 1: past 2^15, one node alone until the last pass"}),
-    [](const auto& length) { return std::to_string(length.param.words); });
+    testing::Combine(
+        testing::Values(
+            look_ahead_length{fewest_words - 1, "the longest list that sorts without skip links"},
+            look_ahead_length{fewest_words, "the shortest list that looks ahead; only whole pairs"},
+            look_ahead_length{fewest_words + 1,
+                              "a trailing run of one node, alone until the last pass"},
+            look_ahead_length{fewest_words + skip_distance - 1,
+                              "trailing runs one node short of a full run, then a lone run just "
+                              "shorter than a skip link"},
+            look_ahead_length{fewest_words + skip_distance,
+                              "a lone trailing run as long as a skip link"},
+            look_ahead_length{fewest_words + skip_distance + 1,
+                              "a pair of a skip link's length and 1, then a lone run just longer "
+                              "than a skip link"},
+            look_ahead_length{2 * fewest_words - 1,
+                              "every pass ends on a pair whose second run is one node short; the "
+                              "back walker starts on a lone node"},
+            look_ahead_length{fewest_words + 3617,
+                              "of mixed bits: in some passes a last pair whose second run is "
+                              "short, in others a run alone, of 1, 33 or 3617 nodes"},
+            look_ahead_length{2 * fewest_words + 1,
+                              "past twice the shortest, one node alone until the last pass"}),
+        testing::Values(layout::fresh, layout::scattered)),
+    length_test_name);
 
 // A list long enough to look ahead, given up in its first pass, while the walker from the back
 // is under way and after, in a middle pass and in the last: as on a short list, what is left is
 // whole and sorts again.
 TEST_F(RunMergeSortOnALongList, LeavesAWholeListWhenThePredicateThrows) {
   const digesting_calls only_count;
-  const words input = random_words(40000, 13);
+  const words input = random_keyed_words(40000, 13);
   {
     string_list list;
     fill(list, input);
@@ -101,27 +142,40 @@ TEST_F(RunMergeSortOnALongList, LeavesAWholeListWhenThePredicateThrows) {
   }
 }
 
-// Words too long for a string's inline buffer, which the look-ahead requests too: the same calls
-// and order as the model on lengths either side of where looking ahead starts, for every kind of
-// predicate, and a whole list where the predicate gives up.
-TEST_F(RunMergeSortOnALongList, MakesTheModelsCallsOnWordsOutsideTheirNodes) {
-  for (const std::size_t length : {std::size_t{16383}, std::size_t{16385}, std::size_t{20001}}) {
+// Words too long for a string's inline buffer, which the look-ahead requests too, fresh and
+// scattered: the same calls and order as the model on lengths either side of where looking ahead
+// starts, for every kind of predicate, and a whole list where the predicate gives up.
+class WordsOutsideTheirNodes : public RecordedSortTest,
+                               public testing::WithParamInterface<layout> {};
+std::string layout_test_name(const testing::TestParamInfo<layout>& tested) {
+  return name_of(tested.param);
+}
+
+TEST_P(WordsOutsideTheirNodes, GetTheModelsCalls) {
+  const layout nodes = GetParam();
+  for (const std::size_t length : {fewest_words - 1, fewest_words + 1, fewest_words + 3617}) {
     SCOPED_TRACE("length " + std::to_string(length));
-    words input = random_words(length, 17);
+    words input = random_keyed_words(length, 17);
     for (std::string& word : input) {
       word += " and enough letters to need a buffer of its own";
     }
-    for (const word_predicate pred : {key_less, key_greater_equal, coin_toss}) {
-      expect_calls_and_order_of_the_model(input, pred);
+    for (const word_predicate pred : {key_less, key_greater_equal, coin_toss, always_true}) {
+      string_list list;
+      build(list, input, nodes, nullptr, true);
+      expect_calls_and_order_of_the_model(list, pred);
     }
 
     const digesting_calls only_count;
     string_list list;
-    fill(list, input);
+    build(list, input, nodes, nullptr, true);
+    const words built = contents_of(list);
     calls_until_given_up = length * 4;
     EXPECT_THROW(list.run_merge_sort(key_less_until_given_up), std::runtime_error);
-    expect_whole_and_sorts_again(list, input);
+    expect_whole_and_sorts_again(list, built);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WordsOutsideTheirNodes,
+                         testing::Values(layout::fresh, layout::scattered), layout_test_name);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <random>
@@ -16,6 +17,7 @@
 
 #include "allocation_hooks.h"
 #include "recorded_sort.h"
+#include "string_list_look_ahead.h"
 #include "word_order.h"
 
 namespace {
@@ -231,7 +233,7 @@ TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
   for (const std::size_t length : lengths) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
       SCOPED_TRACE("length " + std::to_string(length) + ", seed " + std::to_string(seed));
-      const words input = random_words(length, seed);
+      const words input = random_keyed_words(length, seed);
 
       words modelled = input;
       restart_recording(seed);
@@ -285,7 +287,7 @@ TEST_F(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {
 
 TEST_F(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
   string_list list;
-  fill(list, random_words(100, 7));
+  fill(list, random_keyed_words(100, 7));
   std::map<const std::string*, std::string> word_at_address;
   for (const std::string& word : list) {
     word_at_address.emplace(&word, word);
@@ -311,13 +313,27 @@ TEST_F(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
   EXPECT_EQ(seen, word_at_address.size());
 }
 
+// On a list long enough to look ahead, whose words the look-ahead requests too, it reads a word
+// only through a node, never through the sentinel, which holds none. The list lies on the heap
+// with its sentinel last, so that such a read would read past it, which memcheck reports (and
+// AddressSanitizer, where the string's accessors are compiled with the test).
+TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenItRequestsWords) {
+  auto list = std::make_unique<string_list>();
+  for (std::size_t serial = 0; serial < string_list_look_ahead::fewest_words + 1; ++serial) {
+    list->push_back(long_word(serial));
+  }
+  ASSERT_TRUE(string_list_look_ahead::requests_words(list->begin()));
+  list->run_merge_sort(by_hash);
+  expect_ring_intact(*list);
+}
+
 // A predicate that gives up half way, at any call, leaves a whole list: every word once, the
 // links consistent both ways, the size unchanged, and a list that sorts correctly again.
 TEST_F(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
   const digesting_calls only_count;
   for (const std::size_t length :
        {std::size_t{2}, std::size_t{3}, std::size_t{9}, std::size_t{64}, std::size_t{100}}) {
-    const words input = random_words(length, 11);
+    const words input = random_keyed_words(length, 11);
     words expected_after = input;
     model_sort(expected_after, key_less);
 
@@ -341,7 +357,7 @@ TEST_F(RunMergeSort, LeavesAWholeListWhenThePredicateThrows) {
 
 TEST_F(RunMergeSort, LeavesASortedListAsItIs) {
   string_list list;
-  fill(list, random_words(37, 3));
+  fill(list, random_keyed_words(37, 3));
   list.run_merge_sort(key_less);
   std::vector<const std::string*> nodes;
   for (const std::string& word : list) {

@@ -61,7 +61,7 @@ TEST(CompareNocase, GivesTheDifferenceOfTheFirstUnequalFoldedBytes) {
 }
 
 // Words that agree, ignoring case, up to a first difference or a NUL anywhere: every length up to
-// 80 (several 16-byte blocks and the bytes after them), every offset of the difference and of
+// 80 (several 16-byte steps and the bytes after them), every offset of the difference and of
 // the NUL, either word first, and the one word cut short at the difference. Words of 16 bytes
 // or more hold their text in a buffer of exactly their length and its NUL, so a read past it is
 // a read past the allocation, which the sanitizers and memcheck report.

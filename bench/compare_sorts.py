@@ -7,20 +7,25 @@ words of its own (see bench/sort_benchmark.cpp), of four kinds (bench/random_wor
 long (outside the string's inline buffer), paths (long shared prefixes) and prose (many repeats).
 
 - By default: the sorts, run_merge_sort against std::list::sort, with std::stable_sort over
-  pointers as the array peer: random lists at --sizes, both layouts; then lists of the other
-  shapes at --shape-sizes, fresh; each for every kind of word in --words. --plot FILE.svg also
+  pointers as the array peer: random lists at --sizes, then lists of the other shapes at
+  --shape-sizes, both layouts; each for every kind of word in --words. --plot FILE.svg also
   draws the random lists' ratios; it needs matplotlib (Debian: python3-matplotlib, for Debian's
   /usr/bin/python3).
+- --parts: what each speed part of the sort and the comparison buys: run_merge_sort built with
+  the part switched off against the full build, on the words, sizes and layouts where it acts.
 - --comparisons: compare_nocase against the C library's strcasecmp on neighbouring words, as
   drawn and sorted, for every kind of word in --words.
 - --release: releasing a sorted list, each kind against the other.
 - --memory: the peak resident memory of a process that builds and sorts one list, read from the
   list_memory program beside the benchmark.
+
+Each mode prints a summary; --results FILE also appends every measurement's row to FILE.
 """
 
 import argparse
 import collections
 import datetime
+import itertools
 import json
 import os
 import re
@@ -89,7 +94,8 @@ def listed_benchmarks(parser, benchmark):
 
 
 def operation_time(benchmark, measurement, size):
-    """The time one timed operation took, in the benchmark's unit."""
+    """The time one timed operation took, in the benchmark's unit: for the comparisons, one
+    comparison, as the benchmark tells how many an iteration makes."""
     name = benchmark_name(measurement, size)
     command = [benchmark, f"--benchmark_filter=^{name}/", "--benchmark_format=json"]
     process = subprocess.run(command, capture_output=True, text=True)
@@ -98,7 +104,11 @@ def operation_time(benchmark, measurement, size):
     results = json.loads(process.stdout)["benchmarks"]
     if len(results) != 1:
         sys.exit(f"{benchmark} gave no single time for {name}")
-    return results[0]["real_time"]
+    if measurement.mode != "compare":
+        return results[0]["real_time"]
+    if "pairs_per_iteration" not in results[0]:
+        sys.exit(f"{benchmark} did not tell the pairs per iteration of {name}")
+    return results[0]["real_time"] / results[0]["pairs_per_iteration"]
 
 
 def list_memory_program(benchmark):
@@ -107,36 +117,33 @@ def list_memory_program(benchmark):
 
 
 def peak_memory(benchmark, measurement, size):
-    """KiB of resident memory at the peak of a process that builds and sorts one list: as the
-    program tells it, else as the system tells its parent, which also counts what the process
-    held before it started the program (this interpreter's memory, copied at the fork)."""
+    """KiB of resident memory at the peak of a process that builds and sorts one list, as the
+    process tells it."""
     program = list_memory_program(benchmark)
-    process = subprocess.Popen([program, measurement.kind, str(size)], stdout=subprocess.PIPE,
-                               text=True)
-    with process.stdout:
-        output = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{program} {measurement.kind} {size} failed")
-    told = re.search(r"^peak (\d+) KiB$", output, re.MULTILINE)
-    return int(told.group(1)) if told else usage.ru_maxrss
+    command = [program, measurement.kind, str(size)]
+    process = subprocess.run(command, capture_output=True, text=True)
+    if process.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed:\n{process.stderr}")
+    told = re.search(r"^peak (\d+) KiB$", process.stdout, re.MULTILINE)
+    if not told:
+        sys.exit(f"{' '.join(command)} told no peak memory: this system does not give a process "
+                 "its own (Linux: VmHWM in /proc/self/status)")
+    return int(told.group(1))
 
 
-def measure(benchmark, rounds, plan, measurement_of):
-    """Runs each (measurement, size) of `plan` once a round, alternating the order of rounds."""
+def measure(rounds, plan, measurement_of):
+    """Runs `measurement_of` each key of `plan` once a round, alternating the order of rounds."""
     results = {key: [] for key in plan}
     for round_number in range(rounds):
         print(f"round {round_number + 1} of {rounds}", file=sys.stderr)
         for key in plan if round_number % 2 == 0 else plan[::-1]:
-            measurement, size = key
-            results[key].append(measurement_of(benchmark, measurement, size))
+            results[key].append(measurement_of(key))
     return results
 
 
-def ratio_table(results, plan, columns, unit, digits=2, per=1):
+def ratio_table(results, plan, columns, unit, digits=2):
     """One row for each (measurement, size) of `plan` but the reference's, against the reference
-    beside it. `columns` are (heading, value of a row's key) pairs that tell the rows apart;
-    `per` divides the times."""
+    beside it. `columns` are (heading, value of a row's key) pairs that tell the rows apart."""
     reference_kind = REFERENCE[plan[0][0].mode]
     lines = ["| " + " | ".join([heading for heading, _ in columns] + [
         "contender", f"{unit}, best", f"{LABELS[reference_kind]}, best", "ratio of best",
@@ -151,8 +158,8 @@ def ratio_table(results, plan, columns, unit, digits=2, per=1):
         best = min(ours) / min(reference)
         median = statistics.median(ours) / statistics.median(reference)
         cells = [value(key) for _, value in columns] + [
-            LABELS[measurement.kind], f"{min(ours) / per:,.{digits}f}",
-            f"{min(reference) / per:,.{digits}f}", f"{best:.2f}", f"{median:.2f}"]
+            LABELS[measurement.kind], f"{min(ours):,.{digits}f}",
+            f"{min(reference):,.{digits}f}", f"{best:.2f}", f"{median:.2f}"]
         lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines)
 
@@ -176,13 +183,17 @@ def parse_arguments():
                         help="kinds of word for the sorts and the comparisons "
                         "(default: %(default)s)")
     parser.add_argument("--plot", metavar="FILE.svg", help="also draw the sorts' ratios")
+    parser.add_argument("--results", metavar="FILE.md",
+                        help="also append every measurement's row to this file")
     mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--parts", action="store_true",
+                      help="time the sort with each speed part switched off against the full one")
     mode.add_argument("--comparisons", action="store_true",
                       help="time compare_nocase against strcasecmp")
     mode.add_argument("--release", action="store_true", help="time releasing sorted lists")
     mode.add_argument("--memory", action="store_true", help="measure peak resident memory")
     args = parser.parse_args()
-    sorts = not (args.comparisons or args.release or args.memory)
+    sorts = not (args.parts or args.comparisons or args.release or args.memory)
 
     if args.rounds < 1:
         parser.error("--rounds must be 1 or more")
@@ -196,10 +207,11 @@ def parse_arguments():
         args.shape_sizes = DEFAULT_SHAPE_SIZES
     if args.plot and not sorts:
         parser.error("--plot draws the sorts only")
+    for option, path in (("--plot", args.plot), ("--results", args.results)):
+        folder = os.path.dirname(os.path.abspath(path or "."))
+        if path and (not os.path.isdir(folder) or not os.access(folder, os.W_OK)):
+            parser.error(f"{option} {path}: {folder} is not a folder this script can write to")
     if args.plot:
-        folder = os.path.dirname(os.path.abspath(args.plot))
-        if not os.path.isdir(folder) or not os.access(folder, os.W_OK):
-            parser.error(f"--plot {args.plot}: {folder} is not a folder this script can write to")
         try:
             import matplotlib  # noqa: F401, looked for before hours of measuring
         except ImportError:
@@ -216,8 +228,17 @@ def parse_arguments():
         program = list_memory_program(args.benchmark)
         if not os.path.isfile(program) or not os.access(program, os.X_OK):
             parser.error(f"{program}: no such program; build it as bench/README.md says")
+        told = subprocess.run([program, "string_list", "1"], capture_output=True, text=True)
+        if not re.search(r"^peak \d+ KiB$", told.stdout, re.MULTILINE):
+            parser.error(f"{program} tells no peak memory: this system does not give a process "
+                         "its own (Linux: VmHWM in /proc/self/status)")
     else:
         args.offered = listed_benchmarks(parser, args.benchmark)
+    if args.parts:
+        for part, *_ in PARTS:
+            program = part_program(args.benchmark, part)
+            if not os.path.isfile(program) or not os.access(program, os.X_OK):
+                parser.error(f"{program}: no such program; build it as bench/README.md says")
     return parser, args
 
 
@@ -238,25 +259,112 @@ def checked_and_ordered(parser, offered, plan):
 
 
 def compare_sorts(parser, args):
-    """The sorts: random lists at every size and layout, then the other shapes, fresh."""
+    """The sorts: random lists at every size, then the other shapes, each on both layouts."""
     offered = args.offered
     plan = [(m, size) for m in offered if m.mode == "sort" and m.shape == "random"
             and m.words in args.words for size in args.sizes or sorted(offered[m])]
     plan += [(m, size) for m in offered if m.mode == "sort" and m.shape in SHAPES
-             and m.layout == "fresh" and m.words in args.words for size in args.shape_sizes]
+             and m.words in args.words for size in args.shape_sizes]
     plan = checked_and_ordered(parser, offered, plan)
-    results = measure(args.benchmark, args.rounds, plan, operation_time)
+    results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
+    random = [key for key in plan if key[0].shape == "random"]
+    print(f"run_merge_sort's time over std::list::sort's, best of {args.rounds} runs, random lists")
+    print()
+    print("| kind of words | words | fresh | scattered |")
+    print("|---|---:|---:|---:|")
+    for measurement, size in random:
+        if measurement.kind != "string_list" or measurement.layout != "fresh":
+            continue
+        ratios = []
+        for layout in LAYOUTS:
+            ours = measurement._replace(layout=layout)
+            reference = ours._replace(kind=REFERENCE["sort"])
+            found = (ours, size) in results and (reference, size) in results
+            ratios.append(f"{min(results[ours, size]) / min(results[reference, size]):.2f}"
+                          if found else "")
+        print(f"| {measurement.words} | {size:,} | {' | '.join(ratios)} |")
     words = ("words", lambda key: f"{key[1]:,}")
     kind = ("kind of words", lambda key: key[0].words)
-    print(ratio_table(results, [key for key in plan if key[0].shape == "random"],
-                      [words, kind, ("layout", lambda key: key[0].layout)], "µs"))
+    layout = ("layout", lambda key: key[0].layout)
+    tables = [("Random lists", ratio_table(results, random, [words, kind, layout], "µs"))]
     shaped = [key for key in plan if key[0].shape in SHAPES]
     if shaped:
-        print()
-        print(ratio_table(results, shaped, [words, kind, ("shape", lambda key: key[0].shape)],
-                          "µs"))
+        tables.append(("The other shapes", ratio_table(
+            results, shaped, [words, kind, ("shape", lambda key: key[0].shape), layout], "µs")))
+    write_results(args, "The sorts against std::list<std::string>::sort", tables)
     if args.plot:
         plot(results, plan, args.rounds, args.plot)
+
+
+# The speed parts of the sort and the comparison that a build can switch off (src/speed_parts.h),
+# what each does, and where it acts: the layouts, shapes, kinds of word and sizes of the sorts
+# that --parts times with it switched off against the full build.
+Part = collections.namedtuple("Part", "name does layouts shapes words sizes")
+PARTS = [
+    Part("look_ahead", "requests the nodes of a long list ahead of the merge",
+         LAYOUTS, ["random"], WORDS, [100000, 1000000]),
+    Part("word_requests", "requests the words that live outside their nodes too",
+         LAYOUTS, ["random"], ["long", "paths"], [1000000]),
+    Part("scatter_rule", "looks ahead where merges reach few nodes, if the list is scattered",
+         ["scattered"], ["sorted", "reversed"], ["short", "paths"], [1000000]),
+    Part("branch_free_first_pass", "swaps the first pass's pairs by a mask, not a branch",
+         ["fresh"], ["random"], ["short", "prose"], [1000, 100000]),
+    Part("sixteen_byte_comparison", "compares long words 16 bytes a step",
+         ["fresh"], ["random"], ["long", "paths"], [1000, 100000]),
+]
+
+
+def part_program(benchmark, part):
+    """The benchmark built with `part` switched off, beside the full one."""
+    return f"{benchmark}_without_{part}"
+
+
+def compare_parts(parser, args):
+    """--parts: for each speed part, the sort without it against the full sort, where it acts."""
+    plan = []
+    for part in PARTS:
+        for layout, shape, words, size in itertools.product(
+                part.layouts, part.shapes, part.words, args.sizes or part.sizes):
+            if words in args.words:
+                measurement = Measurement("sort", "string_list", layout, shape, words)
+                plan += [(part.name, measurement, size), (None, measurement, size)]
+    plan = list(dict.fromkeys(plan))
+    if not plan:
+        parser.error("--words leaves no part a kind of word it acts on")
+    checked_and_ordered(parser, args.offered, [key[1:] for key in plan])
+    results = measure(args.rounds, plan, lambda key: operation_time(
+        part_program(args.benchmark, key[0]) if key[0] else args.benchmark, *key[1:]))
+    lines = [f"- {part.name}: {part.does}" for part in PARTS] + [
+        "", "| part switched off | kind of words | words | layout | shape | µs, without, best | "
+        "µs, with, best | time without / with, best | of medians |",
+        "|---|---|---:|---|---|---:|---:|---:|---:|"]
+    for part, measurement, size in plan:
+        if part is None:
+            continue
+        without = results[part, measurement, size]
+        with_all = results[None, measurement, size]
+        lines.append(" | ".join([
+            f"| {part}", measurement.words, f"{size:,}", measurement.layout, measurement.shape,
+            f"{min(without):,.2f}", f"{min(with_all):,.2f}", f"{min(without) / min(with_all):.2f}",
+            f"{statistics.median(without) / statistics.median(with_all):.2f} |"]))
+    table = "\n".join(lines)
+    print(f"What each speed part buys: run_merge_sort's time with the part switched off over its "
+          f"time with every part, best of {args.rounds} runs")
+    print()
+    print(table)
+    write_results(args, "What each speed part buys", [("The sort without each part", table)])
+
+
+def write_results(args, heading, tables):
+    """Appends the mode's tables, named and dated, to the --results file, if one is given."""
+    if not args.results:
+        return
+    with open(args.results, "a", encoding="utf-8") as results:
+        results.write(f"\n## {heading}\n\n{datetime.date.today().isoformat()}, "
+                      f"best of {args.rounds} runs on a {os.cpu_count()}-core machine.\n")
+        for title, table in tables:
+            results.write(f"\n{title}:\n\n{table}\n")
+    print(f"\nrows appended to {args.results}")
 
 
 def compare_comparisons(parser, args):
@@ -264,11 +372,12 @@ def compare_comparisons(parser, args):
     plan = [(m, size) for m in args.offered if m.mode == "compare" and m.words in args.words
             for size in args.offered[m]]
     plan = checked_and_ordered(parser, args.offered, plan)
-    results = measure(args.benchmark, args.rounds, plan, operation_time)
-    # Each timed iteration compares 64 pairs of neighbours (pairs_per_iteration in the benchmark).
-    print(ratio_table(results, plan, [("kind of words", lambda key: key[0].words),
-                                      ("neighbours", lambda key: key[0].shape)],
-                      "ns per comparison", per=64))
+    results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
+    table = ratio_table(results, plan, [("kind of words", lambda key: key[0].words),
+                                        ("neighbours", lambda key: key[0].shape)],
+                        "ns per comparison")
+    print(table)
+    write_results(args, "The comparison against strcasecmp", [("Neighbouring words", table)])
 
 
 def compare_release(parser, args):
@@ -276,23 +385,29 @@ def compare_release(parser, args):
     plan = [(m, size) for m in args.offered if m.mode == "release"
             for size in args.sizes or sorted(args.offered[m])]
     plan = checked_and_ordered(parser, args.offered, plan)
-    results = measure(args.benchmark, args.rounds, plan, operation_time)
-    print(ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}"),
-                                      ("layout", lambda key: key[0].layout)], "µs"))
+    results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
+    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}"),
+                                        ("layout", lambda key: key[0].layout)], "µs")
+    print(table)
+    write_results(args, "Releasing a sorted list", [("Short words, random", table)])
 
 
 def compare_memory(args):
     """--memory: the peak memory of one built and sorted list of each kind."""
     plan = [(Measurement("memory", kind, None, None, "short"), size)
             for size in args.sizes or [1000000] for kind in ("string_list", "std_list")]
-    results = measure(args.benchmark, args.rounds, plan, peak_memory)
-    print(ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}")], "KiB", digits=0))
+    results = measure(args.rounds, plan, lambda key: peak_memory(args.benchmark, *key))
+    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}")], "KiB", digits=0)
+    print(table)
+    write_results(args, "Peak memory", [("Building and sorting one list of short words", table)])
 
 
 def main():
     parser, args = parse_arguments()
     if args.memory:
         compare_memory(args)
+    elif args.parts:
+        compare_parts(parser, args)
     elif args.release:
         compare_release(parser, args)
     elif args.comparisons:

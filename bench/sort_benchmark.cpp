@@ -185,6 +185,26 @@ void word_counts(benchmark::internal::Benchmark* benchmark, word_kind kind) {
       ->Unit(benchmark::kMicrosecond);
 }
 
+// A list of each kind, built from `build`, sorted, and released.
+template <typename Build>
+void time_sort(benchmark::State& state, Build build, layout nodes, shape order, word_kind kind) {
+  time_operation(
+      state, kind, order, [&](const words& drawn) { return build(drawn, nodes); },
+      [](auto& list) { sort_list(list); });
+}
+
+// Releasing a list sorted by less_nocase, whose links no longer follow memory.
+template <typename Build>
+void time_release(benchmark::State& state, Build build, layout nodes) {
+  const auto build_sorted = [&](const words& drawn) {
+    auto list = build(drawn, nodes);
+    sort_list(list);
+    return list;
+  };
+  time_operation(state, word_kind::short_words, shape::random, build_sorted,
+                 [](auto& list) { list.reset(); });
+}
+
 template <typename Build>
 void register_list(const std::string& kind, Build build) {
   for (const auto& [nodes, layout_name] : layouts) {
@@ -192,38 +212,22 @@ void register_list(const std::string& kind, Build build) {
       for (const auto& [words_kind, words_name] : word_kinds) {
         const std::string name =
             "sort/" + kind + "/" + layout_name + "/" + shape_name + "/" + words_name;
-        word_counts(benchmark::RegisterBenchmark(
-                        name.c_str(),
-                        [build, nodes = nodes, order = order,
-                         words_kind = words_kind](benchmark::State& state) {
-                          time_operation(
-                              state, words_kind, order,
-                              [&](const words& drawn) { return build(drawn, nodes); },
-                              [](auto& list) { sort_list(list); });
-                        }),
+        word_counts(benchmark::RegisterBenchmark(name.c_str(), time_sort<Build>, build, nodes,
+                                                 order, words_kind),
                     words_kind);
       }
     }
-    // Releasing a list sorted by less_nocase, whose links no longer follow memory.
     word_counts(benchmark::RegisterBenchmark(("release/" + kind + "/" + layout_name).c_str(),
-                                             [build, nodes = nodes](benchmark::State& state) {
-                                               time_operation(
-                                                   state, word_kind::short_words, shape::random,
-                                                   [&](const words& drawn) {
-                                                     auto list = build(drawn, nodes);
-                                                     sort_list(list);
-                                                     return list;
-                                                   },
-                                                   [](auto& list) { list.reset(); });
-                                             }),
+                                             time_release<Build>, build, nodes),
                 word_kind::short_words);
   }
 }
 
 // Compares each word of a list with the next, 64 pairs an iteration, every pair once: the words
 // as drawn (shuffled), or sorted by less_nocase, where neighbours share their longest prefixes.
-// `compare` takes the pair in compare_nocase's order.
-constexpr std::size_t pairs_per_iteration = 64;  // compare_sorts.py divides by it.
+// `compare` takes the pair in compare_nocase's order. The counter pairs_per_iteration tells
+// compare_sorts.py what to divide an iteration's time by.
+constexpr std::size_t pairs_per_iteration = 64;
 
 template <typename Compare>
 void time_comparisons(benchmark::State& state, word_kind kind, bool sorted, Compare compare) {
@@ -238,6 +242,7 @@ void time_comparisons(benchmark::State& state, word_kind kind, bool sorted, Comp
     }
     benchmark::DoNotOptimize(sum);
   }
+  state.counters["pairs_per_iteration"] = static_cast<double>(pairs_per_iteration);
 }
 
 void register_comparisons() {

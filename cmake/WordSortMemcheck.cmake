@@ -1,5 +1,7 @@
 # Valgrind's settings for `ctest -T memcheck`, which include(CTest) reads: any error or leak
 # fails a test. Set in a function, so that nothing but the two cache entries reaches the includer.
+include_guard(GLOBAL)
+
 function(word_sort_set_memcheck_options)
   string(JOIN " " options
     # Any error fails the test, with a status no run of the program ends with.

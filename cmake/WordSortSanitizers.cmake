@@ -1,5 +1,7 @@
 # An instrumented build for the whole test suite: any memory error or undefined behaviour
 # stops the run at once.
+include_guard(GLOBAL)
+
 option(WORD_SORT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 # Sets the flags for every target of the including directory and below; a function, so that its

@@ -1,5 +1,7 @@
 # Compiler warnings for the project's own targets. The presets and CI turn them into errors; a
 # newcomer's newer compiler with a new warning still builds by default.
+include_guard(GLOBAL)
+
 option(WORD_SORT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 
 function(word_sort_set_warnings target)

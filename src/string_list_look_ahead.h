@@ -107,13 +107,16 @@ inline bool text_outside_node(const std::string& word) noexcept {
 // sample_words words, from `first` on, keep their text outside their nodes, so that at least every
 // other word compared is a second miss. Decided once, before the sort moves a node.
 inline bool requests_words(string_list_ring::const_iterator first) noexcept {
+  if constexpr (!speed_parts::has(speed_parts::part::word_requests)) {
+    return false;
+  }
   std::size_t outside = 0;
   for (std::size_t word = 0; word < sample_words; ++word, ++first) {
     if (text_outside_node(*first)) {
       ++outside;
     }
   }
-  return speed_parts::has(speed_parts::part::word_requests) && outside * 2 >= sample_words;
+  return outside * 2 >= sample_words;
 }
 
 // Whether the list is scattered over memory: whether more than half of the sample_words steps

@@ -194,6 +194,9 @@ def parse_arguments():
     mode.add_argument("--memory", action="store_true", help="measure peak resident memory")
     args = parser.parse_args()
     sorts = not (args.parts or args.comparisons or args.release or args.memory)
+    # What the machine was doing when the measuring started: the ratios hold on an idle one.
+    args.load_at_start = (f"load average {os.getloadavg()[0]:.2f} at the start"
+                          if hasattr(os, "getloadavg") else "load average unknown")
 
     if args.rounds < 1:
         parser.error("--rounds must be 1 or more")
@@ -361,7 +364,8 @@ def write_results(args, heading, tables):
         return
     with open(args.results, "a", encoding="utf-8") as results:
         results.write(f"\n## {heading}\n\n{datetime.date.today().isoformat()}, "
-                      f"best of {args.rounds} runs on a {os.cpu_count()}-core machine.\n")
+                      f"best of {args.rounds} runs on a {os.cpu_count()}-core machine, "
+                      f"{args.load_at_start}.\n")
         for title, table in tables:
             results.write(f"\n{title}:\n\n{table}\n")
     print(f"\nrows appended to {args.results}")
@@ -452,8 +456,9 @@ def plot(results, keys, rounds, path):
     panels[0][0].legend(fontsize=8)
     panels[-1][0].set_xlabel("words in the list")
     figure.tight_layout()
+    replacing = os.path.exists(path)
     figure.savefig(path, metadata={"Date": None})
-    print(f"\nplotted to {path}")
+    print(f"\nplotted to {path}" + (", in place of the figure that was there" if replacing else ""))
 
 
 if __name__ == "__main__":

@@ -3,22 +3,21 @@
 # floor: a static C program that writes the finished report with one write. Instruction counts do
 # not depend on the machine's load. A measurement, not a test.
 #
-# usage: bench/startup_instructions.sh [WORD_SORT]    (default: build/word_sort in the repository)
+# usage: bench/startup_instructions.sh [WORD_SORT]
+#        (default: build/default/word_sort in the repository, where the default preset builds it)
 set -euo pipefail
 
+root=$(cd "$(dirname "$0")/.." && pwd)
 # Named from where the caller stands, before the script moves to the repository's root.
-if (($# > 0)); then
-  word_sort=$(realpath -- "$1")
-else
-  word_sort=$(realpath -- "$(dirname "$0")/../build/word_sort")
-fi
-cd "$(dirname "$0")/.."
+word_sort=${1:-$root/build/default/word_sort}
+[[ $word_sort == /* ]] || word_sort=$PWD/$word_sort
+cd "$root"
 
 missing() { echo "startup_instructions.sh: $1" >&2; exit 1; }
 command -v valgrind >/dev/null || missing "needs valgrind, which is not installed (Debian: valgrind)"
 command -v cc >/dev/null ||
   missing "needs a C compiler, cc, which is not installed (Debian: gcc and libc6-dev)"
-[[ -f $word_sort && -x $word_sort ]] || missing "$word_sort is not a program; build word_sort first"
+[[ -f $word_sort && -x $word_sort ]] || missing "$word_sort is not a program (the default preset builds one: cmake --preset default && cmake --build --preset default)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

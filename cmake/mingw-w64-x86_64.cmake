@@ -8,6 +8,13 @@ set(_mingw_triplet x86_64-w64-mingw32)
 find_program(CMAKE_C_COMPILER NAMES ${_mingw_triplet}-gcc-posix ${_mingw_triplet}-gcc)
 find_program(CMAKE_CXX_COMPILER NAMES ${_mingw_triplet}-g++-posix ${_mingw_triplet}-g++)
 if(NOT CMAKE_C_COMPILER OR NOT CMAKE_CXX_COMPILER)
+  # Stopping before CMake has looked for the build tool would add a second error, about that
+  # tool: look for it first, as the generator does.
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    find_program(CMAKE_MAKE_PROGRAM NAMES ninja-build ninja)
+  else()
+    find_program(CMAKE_MAKE_PROGRAM NAMES gmake make)
+  endif()
   message(FATAL_ERROR "The Windows build needs MinGW-w64's compilers, which are not installed "
     "(Debian: g++-mingw-w64-x86-64-posix).")
 endif()

@@ -58,20 +58,38 @@ else()
   set(CPACK_GENERATOR TGZ DEB)
 endif()
 
-# Debian package names allow no underscore. A packager who publishes the package names
+# Debian splits what the tarball holds in one: the program and its man page (the install
+# component `program`) in word-sort, the list's headers, library and CMake package
+# (`development`) in libword-sort-dev, as Debian names the development files of a library.
+# Debian package names allow no underscore. A packager who publishes the packages names
 # themselves in WORD_SORT_MAINTAINER.
 set(WORD_SORT_MAINTAINER "The word_sort project <word-sort@example.org>"
-    CACHE STRING "The Debian package's Maintainer: a name and an e-mail address")
-set(CPACK_DEBIAN_PACKAGE_NAME "word-sort")
+    CACHE STRING "The Debian packages' Maintainer: a name and an e-mail address")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${WORD_SORT_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
-# A static word_sort depends on nothing; a dynamic one on the libraries dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME "word-sort")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION "misc")
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
+    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "libword-sort-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION "libdevel")
+# Lines of at most 72 characters, as Debian's tools show them.
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[
+word_sort's list of words, sorted in place by a predicate (C++17)
+word_sort's list for C++17 programs: a circular doubly linked list of
+words that sorts itself in place, by relinking its nodes, with a
+bottom-up merge sort driven by an ordering predicate of the program's
+own; and the word order, ignoring letter case, that word_sort sorts by.
+A static library, its headers and a CMake package configuration:
+find_package(word_sort CONFIG) defines the target word_sort::list.]])
+# The program built statically depends on nothing, and a dynamic one on the libraries
+# dpkg-shlibdeps finds; the development files, a static library and headers, depend on nothing.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "")
 if(word_sort_links_statically)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "")
 else()
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 endif()
 
 # The time stamps inside the packages, unless the packager sets SOURCE_DATE_EPOCH: the release
@@ -80,13 +98,13 @@ word_sort_release_timestamps("${word_sort_release_date}"
   word_sort_release_epoch word_sort_release_date_rfc2822)
 
 if(NOT WIN32)
-  # What Debian asks of a package beside the program: its copyright in Debian's machine-readable
+  # What Debian asks of each package beside its files: its copyright in Debian's machine-readable
   # form and a changelog, both under the package's own name, and, for a static word_sort, the
-  # reason it is static. They are the install component `debian`, which only the Debian package
-  # takes, in place of README.md and LICENSE; being install rules, they are built before cpack
-  # copies them.
+  # reason it is static. They are installed with the package's component, but only where that
+  # component is installed alone, as the Debian packages install theirs: the tarball and a plain
+  # `cmake --install` take README.md and LICENSE instead. Being install rules, they are built
+  # before cpack copies them.
   set(debian_files "${CMAKE_CURRENT_BINARY_DIR}/debian")
-  set(debian_docs "${CMAKE_INSTALL_DATAROOTDIR}/doc/word-sort")
   file(READ "${PROJECT_SOURCE_DIR}/LICENSE" word_sort_license_text)
   string(REGEX REPLACE "\n$" "" word_sort_license_text "${word_sort_license_text}")
   string(REGEX REPLACE "\n\n" "\n.\n" word_sort_license_text "${word_sort_license_text}")
@@ -95,12 +113,16 @@ if(NOT WIN32)
   configure_file(cmake/debian/changelog.in "${debian_files}/changelog" @ONLY)
   word_sort_add_compressed(debian_changelog "${debian_files}/changelog"
     "${debian_files}/changelog.gz")
-  install(FILES "${debian_files}/copyright" "${debian_files}/changelog.gz"
-    DESTINATION "${debian_docs}" COMPONENT debian EXCLUDE_FROM_ALL)
+  foreach(component IN ITEMS PROGRAM DEVELOPMENT)
+    string(TOLOWER "${component}" component_name)
+    install(FILES "${debian_files}/copyright" "${debian_files}/changelog.gz"
+      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${component}_PACKAGE_NAME}"
+      COMPONENT ${component_name} EXCLUDE_FROM_ALL)
+  endforeach()
   if(word_sort_links_statically)
     install(FILES cmake/debian/lintian-overrides
       DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME word-sort
-      COMPONENT debian EXCLUDE_FROM_ALL)
+      COMPONENT program EXCLUDE_FROM_ALL)
   endif()
 endif()
 

@@ -8,7 +8,8 @@
 #include "string_list_ring.h"
 
 /// An ordering predicate: true when `first` must stand before `second`. Both words are lent by
-/// reference for the duration of the call and must not be changed.
+/// reference for the duration of the call and must not be changed. A plain function, handed by
+/// address; a lambda converts to one only if it captures nothing.
 using word_predicate = bool (*)(const std::string& first, const std::string& second);
 
 /// A circular doubly linked list of words that owns its nodes and the words in them, and sorts

@@ -11,11 +11,13 @@
 
 namespace string_list_ring {
 
+/// A place in the ring: the sentinel, which holds no word, or the link part of a node.
 struct link {
   link* next;
   link* prev;
 };
 
+/// A link that holds a word.
 struct node : link {
   std::string word;
 };

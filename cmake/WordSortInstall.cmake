@@ -6,6 +6,21 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(WordSortCompress)
 
+# Stripping, as `cmake --install --strip` and every package do, also drops the .comment section
+# (the names and versions of the compilers that built each object), as Debian's own tools do.
+function(word_sort_strip_comments_on_install target component destination)
+  if(NOT CMAKE_OBJCOPY OR WIN32)
+    return()
+  endif()
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --enable-deterministic-archives
+        --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT ${component})
+endfunction()
+
 # On Windows, word_sort.exe beside README.md and LICENSE; elsewhere bin/word_sort, a compressed
 # man page, and README.md and LICENSE under share/doc/word_sort.
 if(WIN32)
@@ -21,6 +36,7 @@ if(TARGET word_sort)
     install(TARGETS word_sort RUNTIME DESTINATION . COMPONENT program)
   else()
     install(TARGETS word_sort RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT program)
+    word_sort_strip_comments_on_install(word_sort program "${CMAKE_INSTALL_BINDIR}")
     configure_file(word_sort.1.in word_sort.1 @ONLY)
     word_sort_add_compressed(man_page "${CMAKE_CURRENT_BINARY_DIR}/word_sort.1"
       "${CMAKE_CURRENT_BINARY_DIR}/word_sort.1.gz")
@@ -45,21 +61,4 @@ install(FILES cmake/word_sort-config.cmake
   "${CMAKE_CURRENT_BINARY_DIR}/word_sort-config-version.cmake"
   DESTINATION "${word_sort_package_destination}" COMPONENT development)
 
-# Stripping, as `cmake --install --strip` and every package do, also drops the .comment section
-# (the names and versions of the compilers that built each object), as Debian's own tools do.
-function(word_sort_strip_comments_on_install target component destination)
-  if(NOT CMAKE_OBJCOPY OR WIN32)
-    return()
-  endif()
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --enable-deterministic-archives
-        --remove-section=.comment
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
-        COMMAND_ERROR_IS_FATAL ANY)
-    endif()" COMPONENT ${component})
-endfunction()
-if(TARGET word_sort)
-  word_sort_strip_comments_on_install(word_sort program "${CMAKE_INSTALL_BINDIR}")
-endif()
 word_sort_strip_comments_on_install(word_sort_list development "${CMAKE_INSTALL_LIBDIR}")

@@ -309,7 +309,7 @@ PARTS = [
     Part("word_requests", "requests the words that live outside their nodes too",
          LAYOUTS, ["random"], ["long", "paths"], [1000000]),
     Part("scatter_rule", "looks ahead where merges reach few nodes, if the list is scattered",
-         ["scattered"], ["sorted", "reversed"], ["short", "paths"], [1000000]),
+         ["scattered"], ["random", "sorted", "reversed"], ["prose"], [100000, 1000000]),
     Part("branch_free_first_pass", "swaps the first pass's pairs by a mask, not a branch",
          ["fresh"], ["random"], ["short", "prose"], [1000, 100000]),
     Part("sixteen_byte_comparison", "compares long words 16 bytes a step",

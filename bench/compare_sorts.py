@@ -47,9 +47,9 @@ LABELS = {c.kind: c.label for c in CONTENDERS}
 REFERENCE = {"sort": "std_list", "release": "std_list", "memory": "std_list",
              "compare": "strcasecmp"}
 LAYOUTS = ["fresh", "scattered"]
-SHAPES = ["sorted", "reversed", "nearly_sorted", "few_distinct"]
+SHAPES = ["sorted", "reversed", "nearly_sorted", "few_distinct", "appended"]
 WORDS = ["short", "long", "paths", "prose"]
-DEFAULT_SHAPE_SIZES = [1000, 100000]
+DEFAULT_SHAPE_SIZES = [1000, 10000, 100000, 1000000]
 
 # A measurement, with None for what its mode does not have. The benchmark names its timings
 # sort/KIND/LAYOUT/SHAPE/WORDS/N, release/KIND/LAYOUT/N and compare/FUNCTION/ORDER/WORDS/N (the

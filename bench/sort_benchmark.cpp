@@ -28,9 +28,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <list>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,15 +48,17 @@ namespace {
 using words = std::vector<std::string>;
 
 // The orders a list of words comes in: drawn at random; already in less_nocase's order; in the
-// reverse of it; in order but for 1% of the words, each swapped with a word anywhere; or drawn
-// from only 16 words, so that most comparisons meet equal words.
-enum class shape { random, sorted, reversed, nearly_sorted, few_distinct };
-constexpr std::array<std::pair<shape, const char*>, 5> shapes{
+// reverse of it; in order but for 1% of the words, each swapped with a word anywhere; drawn
+// from only 16 words, so that most comparisons meet equal words; or appended to: in order, then
+// 5% new words at the end, as a sorted list that grew since its last sort.
+enum class shape { random, sorted, reversed, nearly_sorted, few_distinct, appended };
+constexpr std::array<std::pair<shape, const char*>, 6> shapes{
     {{shape::random, "random"},
      {shape::sorted, "sorted"},
      {shape::reversed, "reversed"},
      {shape::nearly_sorted, "nearly_sorted"},
-     {shape::few_distinct, "few_distinct"}}};
+     {shape::few_distinct, "few_distinct"},
+     {shape::appended, "appended"}}};
 
 words draw_words(random_words& source, std::size_t count, shape order) {
   words drawn(count);
@@ -69,8 +75,10 @@ words draw_words(random_words& source, std::size_t count, shape order) {
   for (std::string& word : drawn) {
     word = source.next();
   }
+  const std::size_t in_order = order == shape::appended ? count - count / 20 : count;
   if (order != shape::random) {
-    std::stable_sort(drawn.begin(), drawn.end(), less_nocase);
+    std::stable_sort(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(in_order),
+                     less_nocase);
   }
   if (order == shape::reversed) {
     std::reverse(drawn.begin(), drawn.end());
@@ -126,35 +134,122 @@ void time_operation(benchmark::State& state, word_kind kind, shape order, Build 
   }
 }
 
-// The two layouts a list sort meets. Fresh: nodes in the order they were appended, which is
-// also their order in memory. Scattered: sorted once before, by an order unrelated to the one
-// timed, so that following the links jumps about memory as it does in a long-lived list.
+// The two layouts a list sort meets. Fresh: nodes appended in the list's order, which is also
+// their order in memory. Scattered: appended in an order of their own, then relinked, untimed,
+// into the list's order, so that following the links jumps about memory as it does in a list
+// that has lived, whatever the shape of its words.
 enum class layout { fresh, scattered };
 constexpr std::array<std::pair<layout, const char*>, 2> layouts{
     {{layout::fresh, "fresh"}, {layout::scattered, "scattered"}}};
 
-// An order unrelated to less_nocase (or to the words' order in memory): by a hash of the word.
-bool hash_order(const std::string& a, const std::string& b) {
-  const std::hash<std::string> hash;
-  return hash(a) < hash(b);
+// The order a scattered list's nodes are appended in: a permutation of 0 to `count` - 1, the
+// same sequence of them in every process, so that both lists get the same layouts.
+std::vector<std::size_t> append_order(std::size_t count) {
+  static std::mt19937_64 shuffler(20261215);
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::shuffle(order.begin(), order.end(), shuffler);
+  return order;
+}
+
+// Stops the benchmark where a list built for it does not hold `drawn` in order: a layout must
+// move nodes, never the shape of the words.
+template <typename List>
+void check_order(const List& list, const words& drawn) {
+  if (!std::equal(list.begin(), list.end(), drawn.begin(), drawn.end())) {
+    std::fputs("a list was built out of its shape's order\n", stderr);
+    std::abort();
+  }
+}
+
+// Where each node of a string_list being scattered must go, found from its word's address, as
+// the list's sort lends its predicate words, not places. Nodes appended one after another lie
+// one after another in memory, a stride apart, in runs as long as the storage's blocks; a short
+// table of those runs, by address, turns an address into an append number, and `order` that into
+// a place.
+class intended_places {
+ public:
+  intended_places(const string_list& list, const std::vector<std::size_t>& order) : order_(order) {
+    std::size_t appended = 0;
+    for (const std::string& word : list) {
+      const auto address = reinterpret_cast<std::uintptr_t>(&word);
+      if (runs_.size() == 1 && appended == 1) {
+        stride_ = address - runs_.back().first_address;
+      }
+      const bool follows = !runs_.empty() && stride_ != 0 &&
+                           address == runs_.back().first_address +
+                                          (appended - runs_.back().first_appended) * stride_;
+      if (!follows) {
+        runs_.push_back({address, appended});
+      }
+      ++appended;
+    }
+    std::sort(runs_.begin(), runs_.end(),
+              [](const run& a, const run& b) { return a.first_address < b.first_address; });
+  }
+
+  std::size_t place(const std::string& word) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(&word);
+    const auto in = std::prev(
+        std::upper_bound(runs_.begin(), runs_.end(), address,
+                         [](std::uintptr_t a, const run& r) { return a < r.first_address; }));
+    const std::size_t appended =
+        in->first_appended + (stride_ == 0 ? 0 : (address - in->first_address) / stride_);
+    return order_[appended];
+  }
+
+ private:
+  struct run {
+    std::uintptr_t first_address;
+    std::size_t first_appended;
+  };
+  const std::vector<std::size_t>& order_;
+  std::vector<run> runs_;
+  std::uintptr_t stride_ = 0;
+};
+
+// The places the untimed sort of build_string_list relinks by: a word pointer serves no other
+// predicate state.
+const intended_places* relinking = nullptr;
+bool by_intended_place(const std::string& a, const std::string& b) {
+  return relinking->place(a) < relinking->place(b);
 }
 
 std::unique_ptr<string_list> build_string_list(const words& drawn, layout nodes) {
   auto list = std::make_unique<string_list>();
-  for (const std::string& word : drawn) {
-    list->push_back(word);
+  if (nodes == layout::fresh) {
+    for (const std::string& word : drawn) {
+      list->push_back(word);
+    }
+  } else {
+    const std::vector<std::size_t> order = append_order(drawn.size());
+    for (const std::size_t place : order) {
+      list->push_back(drawn[place]);
+    }
+    const intended_places places(*list, order);
+    relinking = &places;
+    list->run_merge_sort(by_intended_place);
+    relinking = nullptr;
   }
-  if (nodes == layout::scattered) {
-    list->run_merge_sort(hash_order);
-  }
+  check_order(*list, drawn);
   return list;
 }
 
 std::unique_ptr<std::list<std::string>> build_std_list(const words& drawn, layout nodes) {
-  auto list = std::make_unique<std::list<std::string>>(drawn.begin(), drawn.end());
-  if (nodes == layout::scattered) {
-    list->sort(hash_order);
+  auto list = std::make_unique<std::list<std::string>>();
+  if (nodes == layout::fresh) {
+    list->assign(drawn.begin(), drawn.end());
+  } else {
+    const std::vector<std::size_t> order = append_order(drawn.size());
+    std::vector<std::list<std::string>::iterator> at_place(drawn.size());
+    for (const std::size_t place : order) {
+      at_place[place] = list->insert(list->end(), drawn[place]);
+    }
+    for (const auto node : at_place) {
+      list->splice(list->end(), *list, node);
+    }
   }
+  check_order(*list, drawn);
   return list;
 }
 

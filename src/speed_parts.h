@@ -3,9 +3,9 @@
 
 // The parts of the sort and the word comparison that are there for speed alone. The benchmark's
 // build makes the list and the word order again with one of them switched off, by defining
-// WORD_SORT_WITHOUT as its name, to measure what each buys (bench/README.md); every other build
-// has them all. Each part is asked about at the one place that decides whether it acts, at
-// compile time.
+// WORD_SORT_WITHOUT as its name, to measure what each buys (bench/README.md), and the tests' build
+// does, to show that none changes a result; the library and the program have them all. Each part is
+// asked about at the one place that decides whether it acts, at compile time.
 
 namespace speed_parts {
 
@@ -14,6 +14,7 @@ enum class part {
   look_ahead,              // The sort's look-ahead on long lists: string_list_look_ahead.h.
   word_requests,           // The look-ahead's requests for words outside their nodes.
   scatter_rule,            // Looking ahead on a scattered list where merges reach few nodes.
+  trailer_requests,        // The trailer's requests for the run tails no merge reaches.
   branch_free_first_pass,  // The first pass's swap chosen by a mask: string_list.cpp.
   sixteen_byte_comparison  // Comparing long words 16 bytes a step: word_order_prefix.h.
 };

@@ -7,6 +7,7 @@
 #include "string_list_look_ahead.h"
 
 using string_list_look_ahead::look_ahead;
+using string_list_look_ahead::looking;
 using string_list_look_ahead::no_look_ahead;
 using string_list_look_ahead::word_requests;
 using string_list_ring::link;
@@ -28,8 +29,8 @@ void string_list::push_back(const std::string& word) {
 // The sort's parts, defined below in the order the sort calls them.
 namespace {
 template <typename LookAhead>
-bool merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
-                              word_predicate pred);
+looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
+                                 word_predicate pred, looking how);
 template <typename LookAhead>
 void merge_pass(link& sentinel, std::size_t width, word_predicate pred, LookAhead& ahead);
 template <typename LookAhead>
@@ -60,7 +61,13 @@ void restore_prev_links(link& sentinel) noexcept;
 //                                                     after the look-ahead's
 //                                                     last write to it
 //     any other node, and      spare: a skip link,    by the look-ahead       by the look-ahead,
-//       the sentinel           or stale                                       only to request nodes
+//       the sentinel           or stale                                       only to request
+//       nodes:
+//                                                                             by the merge as it
+//                                                                             reaches a node, and
+//                                                                             by the trailer as it
+//                                                                             arrives, before it
+//                                                                             writes there
 //
 // - every prev link is given back, rebuilt from the next links, when the sort ends, and also
 //   when pred throws.
@@ -74,31 +81,34 @@ void string_list::run_merge_sort(word_predicate pred) {
   }
   // model_sort in tests/merge_sort_model.h is this algorithm written plainly, without the notes
   // and the look-ahead, and the tests hold every call of this one against it.
-  bool looking_ahead = string_list_look_ahead::pays_off_on(count_);
-  const bool requests_words = looking_ahead && string_list_look_ahead::requests_words(begin());
+  looking how =
+      string_list_look_ahead::pays_off_on(count_) ? looking::merge_requests : looking::off;
+  const bool requests_words =
+      how != looking::off && string_list_look_ahead::requests_words(begin());
   for (std::size_t width = 1; count_ > width; width *= 2) {
-    if (!looking_ahead) {
+    if (how == looking::off) {
       no_look_ahead none;
       merge_pass(sentinel_, width, pred, none);
     } else if (requests_words) {
-      looking_ahead =
-          merge_pass_looking_ahead<look_ahead<word_requests::on>>(sentinel_, count_, width, pred);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::on>>(sentinel_, count_, width, pred,
+                                                                    how);
     } else {
-      looking_ahead =
-          merge_pass_looking_ahead<look_ahead<word_requests::off>>(sentinel_, count_, width, pred);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::off>>(sentinel_, count_, width, pred,
+                                                                     how);
     }
   }
 }
 
 namespace {
 
-// One pass with a look-ahead of its own; returns whether the next pass should look ahead too.
+// One pass with a look-ahead of its own, looking ahead as `how` says; returns how the next pass
+// should.
 template <typename LookAhead>
-bool merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
-                              word_predicate pred) {
-  LookAhead ahead(&sentinel, count, width);
+looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
+                                 word_predicate pred, looking how) {
+  LookAhead ahead(&sentinel, count, width, how);
   merge_pass(sentinel, width, pred, ahead);
-  return ahead.pays_off();
+  return ahead.next_pass();
 }
 
 // The link a predicate's answer picks, found with a mask, since compilers turn a plain

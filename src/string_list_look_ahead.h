@@ -14,6 +14,10 @@
 // - each node the merge reaches has its skip link's target requested. While runs are short,
 //   many nodes have no skip link to them, as a run's first node holds its note instead; so the
 //   successor of each target is requested too, a few reaches later, when the target has arrived;
+// - a merge that leaves a run's tail in place, as on sorted or reversed words, never reaches the
+//   tail, and the trailer walks it first: so on a scattered list, where merges leave tails (and
+//   in the second pass, before any pass has told), the trailer too requests the target of each
+//   node it arrives at, from the skip link the pass before left there;
 // - the first pass has only the list's own links: a walker from the back follows the prev links,
 //   a second chain of misses beside the merge's, and turns them into skip links until it nears
 //   the merge;
@@ -36,13 +40,15 @@
 // trailer), of nodes the first pass has not reached yet (the back walker; no prev link is a note
 // in the first pass), and the sentinel's. It may write a placed run's first node before the
 // merge ends, when that node's old note has been read and its new one is not yet written, but
-// never a note that will still be read. It never writes a next link and never changes which
-// words are compared: a stale or missing skip link still names some node of the list, so it can
-// only cost a wasted request. Its calls: pair_started, reached and placed_through from the
-// merge and the first pass, pays_off from the sort between passes (which reads the next links
-// of the list's first nodes), and prefetch_node, a request alone, which also serves the prev
-// links' rebuild. Where it does not pay off, the passes take no_look_ahead instead, whose calls
-// do nothing.
+// never a note that will still be read. It reads prev links only to request the nodes they name:
+// the merge's, at each node it reaches, and the trailer's, at each node it arrives at, before the
+// trailer writes that link itself, skip_distance places later (or half that). It never writes a
+// next link and never changes which words are compared: a stale or missing skip link still names
+// some node of the list, so it can only cost a wasted request. Its calls: pair_started, reached and
+// placed_through from the merge and the first pass, next_pass from the sort between passes (which
+// reads the next links of the list's first nodes), and prefetch_node, a request alone, which also
+// serves the prev links' rebuild. Where it does not pay off, the passes take no_look_ahead instead,
+// whose calls do nothing.
 
 #include <array>
 #include <cassert>
@@ -147,13 +153,22 @@ inline void prefetch_node(const link* position) noexcept {
 // Whether a look-ahead also requests the words of the nodes it requests (see requests_words).
 enum class word_requests { off, on };
 
+// How a pass looks ahead: not at all; through the merge's requests, where the merges reach
+// nearly every node; or through the trailer's as well, where they leave runs' tails in place,
+// which only the trailer walks. Each pass's look-ahead tells the next pass's (see next_pass).
+enum class looking { off, merge_requests, trailer_requests_too };
+
 template <word_requests Words>
 class look_ahead {
  public:
-  // For a pass over a list on which pays_off_on holds.
-  look_ahead(link* sentinel, std::size_t count, std::size_t width) noexcept
-      : sentinel_(sentinel), width_(width), count_(count) {
-    assert(pays_off_on(count));
+  // For a pass over a list on which pays_off_on holds, looking ahead as `how` says.
+  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how) noexcept
+      : sentinel_(sentinel),
+        width_(width),
+        trailer_requests_(speed_parts::has(speed_parts::part::trailer_requests) &&
+                          how == looking::trailer_requests_too),
+        count_(count) {
+    assert(pays_off_on(count) && how != looking::off);
     for (auto& stream : trailer_) {
       stream.fill(sentinel);
     }
@@ -222,6 +237,11 @@ class look_ahead {
       // count steps; past them it would go round for ever. Checked in debug builds only.
       assert(placed_count_ < count_ && "the trailer lost the merge: the ring is broken");
       trailer_lead_ = trailer_lead_->next;
+      if (trailer_requests_) {
+        // Read before this loop writes it, when the lead fills a slot: the pass before's skip
+        // link (or a note already read), whose node is requested for the tails no merge reaches.
+        prefetch_node(trailer_lead_->prev);
+      }
       link*& slot = trailer_[(placed_count_ & 2 * width_) != 0][placed_count_ % skip_distance];
       const bool lead_starts_run = (placed_count_ & (2 * width_ - 1)) == 0;
       (lead_starts_run ? sentinel_ : slot)->prev = trailer_lead_;
@@ -230,21 +250,41 @@ class look_ahead {
     }
   }
 
-  // Whether the next pass should look ahead too: while the merge reaches nearly every node, more
-  // than 7 in 8, as on random words (11 of 12 in a pass of runs of two and more later). Where
-  // most merges leave a run's tail in place, as on sorted or reversed words (half the nodes, or
-  // 3 of 4 in runs of two), only while the list is scattered: where its nodes follow one another
-  // in memory, the processor requests them itself, and the trailer's walk over every placed node
-  // costs more than the requests save. A first pass reaches every node whatever the words (a
-  // lone last node aside), so it always hands on. Called between passes, when the next links
+  // How the next pass should look ahead: through the merge's requests while the merge reaches
+  // nearly every node, more than most_nodes_reached, as on random words. Where most merges leave
+  // a run's tail in place, as on sorted or reversed words, through the trailer's too, but only
+  // while the list is scattered: where its nodes follow one another in memory, the processor
+  // requests them itself, and the trailer's walk over every placed node costs more than the
+  // requests save. A first pass reaches every node whatever the words (a lone last node aside),
+  // so it cannot tell what the merges after it leave in place: it always hands on, with the
+  // trailer's requests where the list is scattered. Called between passes, when the next links
   // hold the pass's order.
-  bool pays_off() const noexcept {
-    return reaches_ * 8 > count_ * 7 ||
-           (speed_parts::has(speed_parts::part::scatter_rule) &&
-            scattered(string_list_ring::const_iterator(sentinel_->next)));
+  looking next_pass() const noexcept {
+    const auto list_scattered = [this] {
+      return scattered(string_list_ring::const_iterator(sentinel_->next));
+    };
+    if (width_ == 1) {
+      return list_scattered() ? looking::trailer_requests_too : looking::merge_requests;
+    }
+    if (reaches_ * most_nodes_reached.of > count_ * most_nodes_reached.in) {
+      return looking::merge_requests;
+    }
+    return speed_parts::has(speed_parts::part::scatter_rule) && list_scattered()
+               ? looking::trailer_requests_too
+               : looking::off;
   }
 
  private:
+  // The share of a pass's nodes its merges must reach for the look-ahead to go on regardless of
+  // layout. A pass reaches a node when it compares its word. On random words a pass of runs of
+  // two and more reaches 11 of 12 nodes; where every merge leaves a run's tail in place, as on
+  // sorted or reversed words, it reaches 3 of 4 in a pass of runs of two and about half in the
+  // wider passes. 7 in 8 lies between.
+  struct share {
+    std::size_t in;
+    std::size_t of;
+  };
+  static constexpr share most_nodes_reached{7, 8};
   // How many reaches later a target's successor, or its word, is requested: about the time a
   // miss takes.
   static constexpr std::size_t successor_delay = 16;
@@ -255,6 +295,7 @@ class look_ahead {
 
   link* const sentinel_;  // Also takes the skip links no node keeps.
   const std::size_t width_;
+  const bool trailer_requests_;
 
   link* trailer_lead_ = sentinel_;  // The lead: the last placed node the trailer has reached.
   std::size_t placed_count_ = 0;    // How many placed nodes the trailer has reached.
@@ -267,7 +308,7 @@ class look_ahead {
   link* back_walker_ = nullptr;
   std::size_t back_walker_steps_left_ = 0;
 
-  // Last: placed after width_, they made the merge's loop 4% longer, by instruction count.
+  // Last: placed after width_, they made the merge's loop longer, by instruction count.
   const std::size_t count_;  // The list's words, which bound every walk of a pass.
   std::size_t reaches_ = 0;  // How many nodes the merge has reached in this pass.
 };

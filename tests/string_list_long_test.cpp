@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "recorded_sort.h"
+#include "speed_parts.h"
 #include "string_list.h"
 #include "string_list_look_ahead.h"
 
@@ -43,7 +44,8 @@ void build(string_list& list, const words& input, layout nodes, word_predicate s
     list.run_merge_sort(sorted_by);
   }
   EXPECT_EQ(look_ahead::scattered(list.begin()), nodes == layout::scattered);
-  EXPECT_EQ(look_ahead::requests_words(list.begin()), words_outside_nodes);
+  EXPECT_EQ(look_ahead::requests_words(list.begin()),
+            words_outside_nodes && speed_parts::has(speed_parts::part::word_requests));
 }
 
 // A length for the look-ahead, and what its binary form makes the sort meet. The look-ahead
@@ -64,10 +66,11 @@ std::string length_test_name(const testing::TestParamInfo<LookAheadLengths::Para
 }
 
 // Every predicate, and inputs on which every merge moves a whole run with one relink (always
-// true, a sorted list re-sorted the other way) or passes a whole run (always false): that is
-// where the look-ahead and the merge's notes meet at a run's first node, and on a scattered list
-// the look-ahead goes on through the wide passes of such inputs. The words are short, inside
-// their nodes.
+// true, a sorted list re-sorted the other way) or passes a whole run and leaves the next in place
+// (always false, a sorted list re-sorted the same way): that is where the look-ahead and the
+// merge's notes meet at a run's first node, and on a scattered list the look-ahead goes on
+// through the wide passes of such inputs, its trailer requesting the tails no merge reaches.
+// The words are short, inside their nodes.
 TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
   const auto [length, nodes] = GetParam();
   SCOPED_TRACE(length.why);
@@ -83,6 +86,7 @@ TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
       {"always true: every second run moves whole", nullptr, always_true},
       {"always false: every first run is passed whole", nullptr, always_false},
       {"sorted, re-sorted the other way: every second run moves whole", by_key, key_greater_equal},
+      {"sorted, re-sorted the same way: every second run stays in place", by_key, key_less},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -286,10 +286,18 @@ def compare_sorts(parser, args):
             ratios.append(f"{min(results[ours, size]) / min(results[reference, size]):.2f}"
                           if found else "")
         print(f"| {measurement.words} | {size:,} | {' | '.join(ratios)} |")
+    shapes_table = shape_summary(results, plan)
+    print()
+    print(f"The same over every shape, best of {args.rounds} runs: the lowest and the highest "
+          "ratio over the kinds of word")
+    print()
+    print(shapes_table)
     words = ("words", lambda key: f"{key[1]:,}")
     kind = ("kind of words", lambda key: key[0].words)
     layout = ("layout", lambda key: key[0].layout)
-    tables = [("Random lists", ratio_table(results, random, [words, kind, layout], "µs"))]
+    tables = [("Every shape, the lowest and the highest ratio of best over the kinds of word",
+               shapes_table),
+              ("Random lists", ratio_table(results, random, [words, kind, layout], "µs"))]
     shaped = [key for key in plan if key[0].shape in SHAPES]
     if shaped:
         tables.append(("The other shapes", ratio_table(
@@ -297,6 +305,31 @@ def compare_sorts(parser, args):
     write_results(args, "The sorts against std::list<std::string>::sort", tables)
     if args.plot:
         plot(results, plan, args.rounds, args.plot)
+
+
+def shape_summary(results, plan):
+    """run_merge_sort's best time over std::list::sort's, for each shape and layout (rows) and
+    size (columns): the lowest and the highest ratio over the kinds of word measured."""
+    ratios = collections.defaultdict(list)
+    for measurement, size in plan:
+        if measurement.kind != "string_list":
+            continue
+        reference = measurement._replace(kind=REFERENCE["sort"])
+        ratios[measurement.shape, measurement.layout, size].append(
+            min(results[measurement, size]) / min(results[reference, size]))
+    sizes = sorted({size for _, _, size in ratios})
+    lines = ["| shape | layout | " + " | ".join(f"{size:,}" for size in sizes) + " |",
+             "|---|---|" + "---:|" * len(sizes)]
+    for shape in ["random"] + SHAPES:
+        for layout in LAYOUTS:
+            cells = []
+            for size in sizes:
+                found = ratios.get((shape, layout, size))
+                cells.append("" if not found else f"{min(found):.2f}" if len(found) == 1
+                             else f"{min(found):.2f}-{max(found):.2f}")
+            if any(cells):
+                lines.append(f"| {shape} | {layout} | " + " | ".join(cells) + " |")
+    return "\n".join(lines)
 
 
 # The speed parts of the sort and the comparison that a build can switch off (src/speed_parts.h),
@@ -309,7 +342,9 @@ PARTS = [
     Part("word_requests", "requests the words that live outside their nodes too",
          LAYOUTS, ["random"], ["long", "paths"], [1000000]),
     Part("scatter_rule", "looks ahead where merges reach few nodes, if the list is scattered",
-         ["scattered"], ["random", "sorted", "reversed"], ["prose"], [100000, 1000000]),
+         ["scattered"], ["random", "sorted"], ["short", "prose"], [100000, 1000000]),
+    Part("trailer_requests", "requests the run tails that merges leave in place, where they do",
+         ["scattered"], ["sorted", "reversed", "appended"], ["short"], [100000, 1000000]),
     Part("branch_free_first_pass", "swaps the first pass's pairs by a mask, not a branch",
          ["fresh"], ["random"], ["short", "prose"], [1000, 100000]),
     Part("sixteen_byte_comparison", "compares long words 16 bytes a step",

@@ -17,6 +17,7 @@
 
 #include "allocation_hooks.h"
 #include "recorded_sort.h"
+#include "speed_parts.h"
 #include "string_list_look_ahead.h"
 #include "word_order.h"
 
@@ -321,6 +322,9 @@ TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenItRequestsWords) {
   auto list = std::make_unique<string_list>();
   for (std::size_t serial = 0; serial < string_list_look_ahead::fewest_words + 1; ++serial) {
     list->push_back(long_word(serial));
+  }
+  if (!speed_parts::has(speed_parts::part::word_requests)) {
+    GTEST_SKIP() << "this build of the list requests no words";
   }
   ASSERT_TRUE(string_list_look_ahead::requests_words(list->begin()));
   list->run_merge_sort(by_hash);

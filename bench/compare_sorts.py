@@ -346,7 +346,7 @@ PARTS = [
     Part("trailer_requests", "requests the run tails that merges leave in place, where they do",
          ["scattered"], ["sorted", "reversed", "appended"], ["short"], [100000, 1000000]),
     Part("branch_free_first_pass", "swaps the first pass's pairs by a mask, not a branch",
-         ["fresh"], ["random"], ["short", "prose"], [1000, 100000]),
+         ["fresh"], ["random"], ["short"], [10, 1000, 100000]),
     Part("sixteen_byte_comparison", "compares long words 16 bytes a step",
          ["fresh"], ["random"], ["long", "paths"], [1000, 100000]),
 ]

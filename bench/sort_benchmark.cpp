@@ -164,7 +164,7 @@ void check_order(const List& list, const words& drawn) {
 
 // Where each node of a string_list being scattered must go, found from its word's address, as
 // the list's sort lends its predicate words, not places. Nodes appended one after another lie
-// one after another in memory, a stride apart, in runs as long as the storage's blocks; a short
+// one after another in memory, a node apart, in runs as long as the storage's blocks; a short
 // table of those runs, by address, turns an address into an append number, and `order` that into
 // a place.
 class intended_places {
@@ -173,13 +173,8 @@ class intended_places {
     std::size_t appended = 0;
     for (const std::string& word : list) {
       const auto address = reinterpret_cast<std::uintptr_t>(&word);
-      if (runs_.size() == 1 && appended == 1) {
-        stride_ = address - runs_.back().first_address;
-      }
-      const bool follows = !runs_.empty() && stride_ != 0 &&
-                           address == runs_.back().first_address +
-                                          (appended - runs_.back().first_appended) * stride_;
-      if (!follows) {
+      if (runs_.empty() || address != runs_.back().first_address +
+                                          (appended - runs_.back().first_appended) * node_size) {
         runs_.push_back({address, appended});
       }
       ++appended;
@@ -193,19 +188,17 @@ class intended_places {
     const auto in = std::prev(
         std::upper_bound(runs_.begin(), runs_.end(), address,
                          [](std::uintptr_t a, const run& r) { return a < r.first_address; }));
-    const std::size_t appended =
-        in->first_appended + (stride_ == 0 ? 0 : (address - in->first_address) / stride_);
-    return order_[appended];
+    return order_[in->first_appended + (address - in->first_address) / node_size];
   }
 
  private:
+  static constexpr std::uintptr_t node_size = sizeof(string_list_ring::node);
   struct run {
     std::uintptr_t first_address;
     std::size_t first_appended;
   };
   const std::vector<std::size_t>& order_;
   std::vector<run> runs_;
-  std::uintptr_t stride_ = 0;
 };
 
 // The places the untimed sort of build_string_list relinks by: a word pointer serves no other

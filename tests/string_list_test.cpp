@@ -319,12 +319,12 @@ TEST_F(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
 // with its sentinel last, so that such a read would read past it, which memcheck reports (and
 // AddressSanitizer, where the string's accessors are compiled with the test).
 TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenItRequestsWords) {
+  if (!speed_parts::has(speed_parts::part::word_requests)) {
+    GTEST_SKIP() << "this build of the list requests no words";
+  }
   auto list = std::make_unique<string_list>();
   for (std::size_t serial = 0; serial < string_list_look_ahead::fewest_words + 1; ++serial) {
     list->push_back(long_word(serial));
-  }
-  if (!speed_parts::has(speed_parts::part::word_requests)) {
-    GTEST_SKIP() << "this build of the list requests no words";
   }
   ASSERT_TRUE(string_list_look_ahead::requests_words(list->begin()));
   list->run_merge_sort(by_hash);

@@ -16,8 +16,8 @@ long (outside the string's inline buffer), paths (long shared prefixes) and pros
 - --comparisons: compare_nocase against the C library's strcasecmp on neighbouring words, as
   drawn and sorted, for every kind of word in --words.
 - --release: releasing a sorted list, each kind against the other.
-- --memory: the peak resident memory of a process that builds and sorts one list, read from the
-  list_memory program beside the benchmark.
+- --memory: the heap a list of short words takes, built and sorted, as the C library tells it
+  (glibc's mallinfo2) to the list_memory program beside the benchmark.
 
 Each mode prints a summary; --results FILE also appends every measurement's row to FILE.
 """
@@ -116,18 +116,22 @@ def list_memory_program(benchmark):
     return os.path.join(os.path.dirname(benchmark), "list_memory")
 
 
-def peak_memory(benchmark, measurement, size):
-    """KiB of resident memory at the peak of a process that builds and sorts one list, as the
-    process tells it."""
+# What list_memory prints of the heap a list takes, and why it may print nothing.
+HEAP_TOLD = r"^heap (\d+) bytes$"
+HEAP_UNTOLD = "this C library does not tell the heap in use (glibc 2.33 or later: mallinfo2)"
+MEMORY_SIZES = [100, 1000, 3000, 10000, 20000, 50000, 100000, 1000000]
+
+
+def heap_memory(benchmark, measurement, size):
+    """Bytes of heap that one built and sorted list takes, as its process tells it."""
     program = list_memory_program(benchmark)
     command = [program, measurement.kind, str(size)]
     process = subprocess.run(command, capture_output=True, text=True)
     if process.returncode != 0:
         sys.exit(f"{' '.join(command)} failed:\n{process.stderr}")
-    told = re.search(r"^peak (\d+) KiB$", process.stdout, re.MULTILINE)
+    told = re.search(HEAP_TOLD, process.stdout, re.MULTILINE)
     if not told:
-        sys.exit(f"{' '.join(command)} told no peak memory: this system does not give a process "
-                 "its own (Linux: VmHWM in /proc/self/status)")
+        sys.exit(f"{' '.join(command)} told no heap: {HEAP_UNTOLD}")
     return int(told.group(1))
 
 
@@ -175,7 +179,7 @@ def parse_arguments():
                         help="runs of each measurement (default: %(default)s)")
     parser.add_argument("--sizes", type=int, nargs="+", metavar="N",
                         help="numbers of words (default: every size the benchmark has; "
-                        "--memory: 1000000)")
+                        f"--memory: {' '.join(map(str, MEMORY_SIZES))})")
     parser.add_argument("--shape-sizes", type=int, nargs="*", metavar="N",
                         help="numbers of words for the sorts of the other shapes, none to leave "
                         f"them out (default: {' '.join(map(str, DEFAULT_SHAPE_SIZES))})")
@@ -191,7 +195,7 @@ def parse_arguments():
     mode.add_argument("--comparisons", action="store_true",
                       help="time compare_nocase against strcasecmp")
     mode.add_argument("--release", action="store_true", help="time releasing sorted lists")
-    mode.add_argument("--memory", action="store_true", help="measure peak resident memory")
+    mode.add_argument("--memory", action="store_true", help="measure the heap a list takes")
     args = parser.parse_args()
     sorts = not (args.parts or args.comparisons or args.release or args.memory)
     # What the machine was doing when the measuring started: the ratios hold on an idle one.
@@ -232,9 +236,8 @@ def parse_arguments():
         if not os.path.isfile(program) or not os.access(program, os.X_OK):
             parser.error(f"{program}: no such program; build it as bench/README.md says")
         told = subprocess.run([program, "string_list", "1"], capture_output=True, text=True)
-        if not re.search(r"^peak \d+ KiB$", told.stdout, re.MULTILINE):
-            parser.error(f"{program} tells no peak memory: this system does not give a process "
-                         "its own (Linux: VmHWM in /proc/self/status)")
+        if not re.search(HEAP_TOLD, told.stdout, re.MULTILINE):
+            parser.error(f"{program} tells no heap: {HEAP_UNTOLD}")
     else:
         args.offered = listed_benchmarks(parser, args.benchmark)
     if args.parts:
@@ -432,13 +435,13 @@ def compare_release(parser, args):
 
 
 def compare_memory(args):
-    """--memory: the peak memory of one built and sorted list of each kind."""
+    """--memory: the heap of one built and sorted list of each kind."""
     plan = [(Measurement("memory", kind, None, None, "short"), size)
-            for size in args.sizes or [1000000] for kind in ("string_list", "std_list")]
-    results = measure(args.rounds, plan, lambda key: peak_memory(args.benchmark, *key))
-    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}")], "KiB", digits=0)
+            for size in args.sizes or MEMORY_SIZES for kind in ("string_list", "std_list")]
+    results = measure(args.rounds, plan, lambda key: heap_memory(args.benchmark, *key))
+    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}")], "bytes", digits=0)
     print(table)
-    write_results(args, "Peak memory", [("Building and sorting one list of short words", table)])
+    write_results(args, "Heap in use", [("One built and sorted list of short words", table)])
 
 
 def main():

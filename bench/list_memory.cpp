@@ -1,33 +1,54 @@
-// Builds one list of N random words, string_list or std::list<std::string>, sorts it with
-// less_nocase, and prints the process's peak resident memory, where the system tells it
-// (Linux: VmHWM in /proc/self/status), for bench/compare_sorts.py --memory: nothing else here
-// holds more than a word at a time. The peak the parent reads when the process ends would also
-// count what the process held before it started this program, a Python interpreter's worth.
+// Builds one list of N random short words, string_list or std::list<std::string>, sorts it with
+// less_nocase, and prints the heap the list takes, where the C library tells it (glibc 2.33 and
+// later: mallinfo2), for bench/compare_sorts.py --memory: nothing else here holds more than a
+// word at a time, and short words keep their text inside their strings, so the heap is the
+// nodes' alone, with the C library's bookkeeping and rounding.
 //
 // usage: list_memory string_list|std_list N
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <string>
 #include <type_traits>
 
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#include <malloc.h>
+#define WORD_SORT_HAS_MALLINFO2 1
+#endif
+
+#include <word_sort/string_list.h>
+#include <word_sort/word_order.h>
+
 #include "random_words.h"
-#include "string_list.h"
-#include "word_order.h"
 
 namespace {
+
+using word_sort::less_nocase;
+using word_sort::string_list;
 
 int usage() {
   std::fputs("usage: list_memory string_list|std_list N\n", stderr);
   return 2;
 }
 
+// Bytes of heap handed out and not yet freed, or 0 where the C library does not tell them: its
+// own bookkeeping and rounding included, as they are what a program pays for each allocation.
+std::size_t heap_in_use() {
+#ifdef WORD_SORT_HAS_MALLINFO2
+  const struct mallinfo2 told = mallinfo2();
+  return told.uordblks + told.hblkhd;
+#else
+  return 0;
+#endif
+}
+
+// Builds and sorts the list, and returns the heap it takes.
 template <typename List>
 std::size_t build_and_sort(std::size_t count) {
   random_words source;
+  const std::size_t heap_before = heap_in_use();
   List list;
   for (std::size_t i = 0; i < count; ++i) {
     list.push_back(source.next());
@@ -37,20 +58,7 @@ std::size_t build_and_sort(std::size_t count) {
   } else {
     list.sort(less_nocase);
   }
-  return list.size();
-}
-
-// The process's peak resident memory in KiB, or 0 where the system does not tell it.
-unsigned long long peak_resident_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string field;
-  while (status >> field) {
-    unsigned long long kib = 0;
-    if (field == "VmHWM:" && status >> kib) {
-      return kib;
-    }
-  }
-  return 0;
+  return heap_in_use() - heap_before;
 }
 
 }  // namespace
@@ -60,17 +68,17 @@ int main(int argc, char** argv) {
     return usage();
   }
   const std::size_t count = std::strtoull(argv[2], nullptr, 10);
-  std::size_t built = 0;
+  std::size_t heap = 0;
   if (std::strcmp(argv[1], "string_list") == 0) {
-    built = build_and_sort<string_list>(count);
+    heap = build_and_sort<string_list>(count);
   } else if (std::strcmp(argv[1], "std_list") == 0) {
-    built = build_and_sort<std::list<std::string>>(count);
+    heap = build_and_sort<std::list<std::string>>(count);
   } else {
     return usage();
   }
-  std::printf("%zu words\n", built);
-  if (const unsigned long long kib = peak_resident_kib(); kib != 0) {
-    std::printf("peak %llu KiB\n", kib);
+  std::printf("%zu words\n", count);
+  if (heap != 0) {
+    std::printf("heap %zu bytes\n", heap);
   }
   return 0;
 }

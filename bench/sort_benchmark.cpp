@@ -24,6 +24,9 @@
 #define WORD_SORT_HAS_STRCASECMP 1
 #endif
 
+#include <word_sort/string_list.h>
+#include <word_sort/word_order.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -40,10 +43,12 @@
 #include <vector>
 
 #include "random_words.h"
-#include "string_list.h"
-#include "word_order.h"
 
 namespace {
+
+using word_sort::compare_nocase;
+using word_sort::less_nocase;
+using word_sort::string_list;
 
 using words = std::vector<std::string>;
 
@@ -192,7 +197,7 @@ class intended_places {
   }
 
  private:
-  static constexpr std::uintptr_t node_size = sizeof(string_list_ring::node);
+  static constexpr std::uintptr_t node_size = sizeof(word_sort::detail::string_list_ring::node);
   struct run {
     std::uintptr_t first_address;
     std::size_t first_appended;

@@ -1,10 +1,11 @@
+#include <word_sort/string_list.h>
+#include <word_sort/word_order.h>
+
 #include <cstdio>
 #include <string>
 
 #include "abnormal_termination.h"
 #include "standard_output.h"
-#include "string_list.h"
-#include "word_order.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr const char* built_in_words[] = {
     "drive_crazed", "hey", "Hey", "Babe", "drive", "Me", "crazed", "Drive_crazed", "Drive",
 };
 
-void print_words(const string_list& words) {
+void print_words(const word_sort::string_list& words) {
   for (const std::string& word : words) {
     std::printf("%s\n", word.c_str());
   }
@@ -23,15 +24,15 @@ void print_words(const string_list& words) {
 // again under a heading. The list is released on the way out, also when appending runs out of
 // memory.
 void write_report() {
-  string_list words;
+  word_sort::string_list words;
   for (const char* word : built_in_words) {
     words.push_back(word);
   }
 
-  words.run_merge_sort(less_nocase);
+  words.run_merge_sort(word_sort::less_nocase);
   print_words(words);
 
-  words.run_merge_sort(greater_equal_nocase);
+  words.run_merge_sort(word_sort::greater_equal_nocase);
   std::printf("\nBackwards:\n\n");
   print_words(words);
 }

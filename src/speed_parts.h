@@ -7,7 +7,7 @@
 // does, to show that none changes a result; the library and the program have them all. Each part is
 // asked about at the one place that decides whether it acts, at compile time.
 
-namespace speed_parts {
+namespace word_sort::detail::speed_parts {
 
 enum class part {
   none,
@@ -28,6 +28,6 @@ inline constexpr part switched_off = part::none;
 // Whether this build has `speed_part`.
 constexpr bool has(part speed_part) { return speed_part != switched_off; }
 
-}  // namespace speed_parts
+}  // namespace word_sort::detail::speed_parts
 
 #endif  // WORD_SORT_SPEED_PARTS_H

@@ -1,45 +1,205 @@
 #include "string_list.h"
 
 #include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "speed_parts.h"
 #include "string_list_look_ahead.h"
 
-using string_list_look_ahead::look_ahead;
-using string_list_look_ahead::looking;
-using string_list_look_ahead::no_look_ahead;
-using string_list_look_ahead::word_requests;
-using string_list_ring::link;
-using string_list_ring::word_at;
+namespace word_sort {
+
+using detail::string_list_look_ahead::look_ahead;
+using detail::string_list_look_ahead::looking;
+using detail::string_list_look_ahead::no_look_ahead;
+using detail::string_list_look_ahead::word_requests;
+using detail::string_list_ring::link;
+using detail::string_list_ring::word_at;
+
+namespace {
+
+// Links `first` to `last`, a chain whose next links are whole, in between `before` and `after`.
+void link_between(link* before, link* first, link* last, link* after) noexcept {
+  first->prev = before;
+  last->next = after;
+  before->next = first;
+  after->prev = last;
+}
+
+// Takes over `from`'s ring into the sentinel `to`, and leaves `from` linked to itself.
+void move_ring(link& from, link& to) noexcept {
+  if (from.next == &from) {
+    to.next = to.prev = &to;
+    return;
+  }
+  link_between(&to, from.next, from.prev, &to);
+  from.next = from.prev = &from;
+}
+
+}  // namespace
 
 string_list::string_list() noexcept : sentinel_{&sentinel_, &sentinel_} {}
 
-void string_list::push_back(const std::string& word) {
-  // The steps that can throw come first, and change nothing the list keeps: copying the word,
-  // then taking a slot for its node, which may need a new block. Nothing after them can fail.
-  std::string copy = word;
-  string_list_ring::node* const appended =
-      nodes_.emplace_back(link{&sentinel_, sentinel_.prev}, std::move(copy));
-  sentinel_.prev->next = appended;
-  sentinel_.prev = appended;
+string_list::string_list(string_list&& other) noexcept
+    : count_(std::exchange(other.count_, 0)), nodes_(std::move(other.nodes_)), sentinel_() {
+  move_ring(other.sentinel_, sentinel_);
+}
+
+string_list& string_list::operator=(const string_list& other) {
+  if (&other != this) {
+    string_list(other).swap(*this);
+  }
+  return *this;
+}
+
+string_list& string_list::operator=(string_list&& other) noexcept {
+  string_list(std::move(other)).swap(*this);
+  return *this;
+}
+
+string_list& string_list::operator=(std::initializer_list<std::string> words) {
+  string_list(words).swap(*this);
+  return *this;
+}
+
+void string_list::swap(string_list& other) noexcept {
+  std::swap(count_, other.count_);
+  nodes_.swap(other.nodes_);
+  link held;
+  move_ring(sentinel_, held);
+  move_ring(other.sentinel_, sentinel_);
+  move_ring(held, other.sentinel_);
+}
+
+string_list::iterator string_list::link_word(const_iterator position, std::string&& word) {
+  // The step that can throw comes first, and changes nothing the list keeps: taking a node, which
+  // may need a new block. Only then is `word` moved from; nothing after can fail.
+  node* const added = nodes_.take();
+  added->word = std::move(word);
+  link* const after = position_of(position);
+  link_between(after->prev, added, added, after);
   ++count_;
+  return iterator(added);
+}
+
+string_list::iterator string_list::erase(const_iterator position) noexcept {
+  link* const erased = position_of(position);
+  link* const after = erased->next;
+  erased->prev->next = after;
+  after->prev = erased->prev;
+  --count_;
+  node* const erased_node = static_cast<node*>(erased);
+  std::string().swap(erased_node->word);  // Frees the word's text, if it has a buffer of its own.
+  nodes_.give_back(erased_node);
+  return iterator(after);
+}
+
+string_list::iterator string_list::erase(const_iterator first, const_iterator last) noexcept {
+  while (first != last) {
+    first = erase(first);
+  }
+  return iterator(position_of(last));
+}
+
+void string_list::clear() noexcept {
+  nodes_.clear();
+  sentinel_.next = sentinel_.prev = &sentinel_;
+  count_ = 0;
+}
+
+string_list::size_type string_list::remove(const std::string& word) {
+  // `word` may be the word of a node this erases: that node goes last, once nothing is compared
+  // with it any more.
+  const_iterator own = end();
+  size_type erased = 0;
+  for (const_iterator position = begin(); position != end();) {
+    if (*position != word) {
+      ++position;
+    } else if (&*position == &word) {
+      own = position++;
+    } else {
+      position = erase(position);
+      ++erased;
+    }
+  }
+  if (own != end()) {
+    erase(own);
+    ++erased;
+  }
+  return erased;
+}
+
+void string_list::reverse() noexcept {
+  link* position = &sentinel_;
+  do {
+    std::swap(position->next, position->prev);
+    position = position->prev;  // The old next.
+  } while (position != &sentinel_);
+}
+
+void string_list::relink(const_iterator position, const_iterator first,
+                         const_iterator last) noexcept {
+  link* const front = position_of(first);
+  link* const after = position_of(position);
+  if (first == last || after == front || after == position_of(last)) {
+    return;  // Nothing to move, or moved to where it already stands.
+  }
+  link* const back = position_of(last)->prev;
+  front->prev->next = back->next;
+  back->next->prev = front->prev;
+  link_between(after->prev, front, back, after);
+}
+
+void string_list::splice(const_iterator position, string_list& other) noexcept {
+  if (&other == this || other.empty()) {
+    return;
+  }
+  nodes_.adopt(other.nodes_);
+  link* const after = position_of(position);
+  link_between(after->prev, other.sentinel_.next, other.sentinel_.prev, after);
+  other.sentinel_.next = other.sentinel_.prev = &other.sentinel_;
+  count_ += std::exchange(other.count_, 0);
+}
+
+void string_list::splice(const_iterator position, string_list& other, const_iterator word) {
+  splice(position, other, word, std::next(word));
+}
+
+void string_list::splice(const_iterator position, string_list& other, const_iterator first,
+                         const_iterator last) {
+  if (&other == this) {
+    relink(position, first, last);
+    return;
+  }
+  // Each list's nodes live in its own blocks: from another list, the words move, not the nodes.
+  // link_word moves a word only once its new node is taken: a failure leaves it where it was.
+  while (first != last) {
+    link_word(position, std::move(*iterator(position_of(first))));
+    first = other.erase(first);
+  }
 }
 
 // The sort's parts, defined below in the order the sort calls them.
 namespace {
-template <typename LookAhead>
-looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
-                                 word_predicate pred, looking how);
-template <typename LookAhead>
-void merge_pass(link& sentinel, std::size_t width, word_predicate pred, LookAhead& ahead);
-template <typename LookAhead>
-void merge_single_nodes(link& sentinel, word_predicate pred, LookAhead& ahead);
-template <typename LookAhead>
-link* merge_adjacent_runs(link* before, link* back1, link* back2, word_predicate pred,
-                          LookAhead& ahead);
+template <typename LookAhead, typename Pred>
+looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
+                                 looking how);
+template <typename LookAhead, typename Pred>
+void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
+template <typename LookAhead, typename Pred>
+void merge_single_nodes(link& sentinel, Pred pred, LookAhead& ahead);
+template <typename LookAhead, typename Pred>
+link* merge_adjacent_runs(link* before, link* back1, link* back2, Pred pred, LookAhead& ahead);
 void move_before(link* before_position, link* before_first, link* back) noexcept;
 void restore_prev_links(link& sentinel) noexcept;
+
+// Gives the ring every prev link back on the way out of a merge, also when the predicate throws.
+struct prev_links_restorer {
+  link& sentinel;
+  ~prev_links_restorer() { restore_prev_links(sentinel); }
+};
 }  // namespace
 
 // How the sort uses the links. Keeping every prev link right through each relink would cost more
@@ -71,41 +231,61 @@ void restore_prev_links(link& sentinel) noexcept;
 //
 // - every prev link is given back, rebuilt from the next links, when the sort ends, and also
 //   when pred throws.
-void string_list::run_merge_sort(word_predicate pred) {
-  struct prev_links_restorer {
-    link& sentinel;
-    ~prev_links_restorer() { restore_prev_links(sentinel); }
-  } const restorer{sentinel_};
+void string_list::run_merge_sort(word_predicate pred) { sort_with(pred); }
+
+// By reference, so that the merge holds one pointer for the predicate, as it does a function's.
+void string_list::sort_by(detail::predicate_ref pred) { sort_with(std::cref(pred)); }
+
+// The sort for a function pointer, called as it is, and for any other callable, through a
+// predicate_ref: compiled for each, so that neither pays for the other.
+template <typename Pred>
+void string_list::sort_with(Pred pred) {
+  const prev_links_restorer restorer{sentinel_};
   if (count_ < 2) {
     return;  // Vacuously sorted.
   }
   // model_sort in tests/merge_sort_model.h is this algorithm written plainly, without the notes
   // and the look-ahead, and the tests hold every call of this one against it.
   looking how =
-      string_list_look_ahead::pays_off_on(count_) ? looking::merge_requests : looking::off;
+      detail::string_list_look_ahead::pays_off_on(count_) ? looking::merge_requests : looking::off;
   const bool requests_words =
-      how != looking::off && string_list_look_ahead::requests_words(begin());
+      how != looking::off && detail::string_list_look_ahead::requests_words(begin());
   for (std::size_t width = 1; count_ > width; width *= 2) {
     if (how == looking::off) {
       no_look_ahead none;
       merge_pass(sentinel_, width, pred, none);
     } else if (requests_words) {
-      how = merge_pass_looking_ahead<look_ahead<word_requests::on>>(sentinel_, count_, width, pred,
-                                                                    how);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(sentinel_, count_, width,
+                                                                          pred, how);
     } else {
-      how = merge_pass_looking_ahead<look_ahead<word_requests::off>>(sentinel_, count_, width, pred,
-                                                                     how);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::off>, Pred>(sentinel_, count_, width,
+                                                                           pred, how);
     }
   }
+}
+
+// Runs one merge of two runs, this list and `other` behind it, as a sort's pass does.
+void string_list::merge_by(string_list& other, detail::predicate_ref compare) {
+  if (&other == this || other.empty()) {
+    return;
+  }
+  link* const back1 = sentinel_.prev;
+  splice(end(), other);
+  if (back1 == &sentinel_) {
+    return;  // This list was empty: other's words, in their order, are the merge.
+  }
+  const prev_links_restorer restorer{sentinel_};
+  no_look_ahead none;
+  merge_adjacent_runs(&sentinel_, back1, sentinel_.prev, compare, none);
 }
 
 namespace {
 
 // One pass with a look-ahead of its own, looking ahead as `how` says; returns how the next pass
 // should.
-template <typename LookAhead>
-looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width,
-                                 word_predicate pred, looking how) {
+template <typename LookAhead, typename Pred>
+looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
+                                 looking how) {
   LookAhead ahead(&sentinel, count, width, how);
   merge_pass(sentinel, width, pred, ahead);
   return ahead.next_pass();
@@ -115,7 +295,7 @@ looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t 
 // conditional back into a branch at will.
 template <typename Link>
 Link* choose(bool answer, Link* if_true, Link* if_false) noexcept {
-  if constexpr (!speed_parts::has(speed_parts::part::branch_free_first_pass)) {
+  if constexpr (!detail::speed_parts::has(detail::speed_parts::part::branch_free_first_pass)) {
     return answer ? if_true : if_false;
   }
   const std::uintptr_t mask = std::uintptr_t{0} - static_cast<std::uintptr_t>(answer);
@@ -128,8 +308,8 @@ Link* choose(bool answer, Link* if_true, Link* if_false) noexcept {
 // one question, pred(second, first), and a true answer swaps them. Which nodes come next does
 // not depend on the answer, and on random words the answer is a coin toss that a branch would
 // mispredict half the time: so the swap is chosen without one.
-template <typename LookAhead>
-void merge_single_nodes(link& sentinel, word_predicate pred, LookAhead& ahead) {
+template <typename LookAhead, typename Pred>
+void merge_single_nodes(link& sentinel, Pred pred, LookAhead& ahead) {
   link* before_pair = &sentinel;
   for (link* first = sentinel.next; first != &sentinel;) {
     link* const second = first->next;
@@ -157,8 +337,8 @@ void merge_single_nodes(link& sentinel, word_predicate pred, LookAhead& ahead) {
 
 // Merges the runs of `width` nodes pairwise, front to back. Runs of more than one node have
 // their notes: the pass before wrote them.
-template <typename LookAhead>
-void merge_pass(link& sentinel, std::size_t width, word_predicate pred, LookAhead& ahead) {
+template <typename LookAhead, typename Pred>
+void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead) {
   if (width == 1) {
     merge_single_nodes(sentinel, pred, ahead);
     return;
@@ -191,9 +371,8 @@ void merge_pass(link& sentinel, std::size_t width, word_predicate pred, LookAhea
 //
 // The predicate calls made here, their arguments and their order, are the program's behaviour:
 // the RunMergeSortCalls tests replay them against a model of the merge.
-template <typename LookAhead>
-link* merge_adjacent_runs(link* before, link* back1, link* back2, word_predicate pred,
-                          LookAhead& ahead) {
+template <typename LookAhead, typename Pred>
+link* merge_adjacent_runs(link* before, link* back1, link* back2, Pred pred, LookAhead& ahead) {
   link* first1 = before->next;
   ahead.reached(first1);
   ahead.reached(back1->next);
@@ -248,10 +427,12 @@ void restore_prev_links(link& sentinel) noexcept {
     // Where the last pass looked ahead, it left a skip link here to a node further on in the
     // final order, so this walk too has many misses in flight. Elsewhere the link names some
     // node of the ring or the sentinel, and the request is at worst wasted.
-    string_list_look_ahead::prefetch_node(position->prev);
+    detail::string_list_look_ahead::prefetch_node(position->prev);
     position->prev = previous;
     previous = position;
   } while (previous != &sentinel);
 }
 
 }  // namespace
+
+}  // namespace word_sort

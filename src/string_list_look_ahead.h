@@ -64,7 +64,7 @@
 #include "speed_parts.h"
 #include "string_list_ring.h"
 
-namespace string_list_look_ahead {
+namespace word_sort::detail::string_list_look_ahead {
 
 using string_list_ring::link;
 
@@ -323,6 +323,6 @@ class no_look_ahead {
   void placed_through(const link* /*placed*/) noexcept {}
 };
 
-}  // namespace string_list_look_ahead
+}  // namespace word_sort::detail::string_list_look_ahead
 
 #endif  // WORD_SORT_STRING_LIST_LOOK_AHEAD_H

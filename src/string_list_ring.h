@@ -2,14 +2,19 @@
 #define WORD_SORT_STRING_LIST_RING_H
 
 // What a string_list is made of: a ring of links through a sentinel, whose every other link is a
-// node holding a word, and the iterator that walks their words. string_list holds the ring; its
+// node holding a word, and the iterators that walk their words. string_list holds the ring; its
 // sort and the sort's look-ahead relink and read it.
 
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
-namespace string_list_ring {
+namespace word_sort {
+class string_list;
+}  // namespace word_sort
+
+namespace word_sort::detail::string_list_ring {
 
 /// A place in the ring: the sentinel, which holds no word, or the link part of a node.
 struct link {
@@ -28,48 +33,65 @@ inline const std::string& word_at(const link* position) noexcept {
   return static_cast<const node*>(position)->word;
 }
 
-/// Walks the words of a ring front to back (or back to front). It names a node, so it stays valid
-/// while the list is sorted; the sentinel is the position one past the last word.
-class const_iterator {
+/// Walks the words of a ring front to back (or back to front): `Word` is std::string for an
+/// iterator that may change the words, const std::string for one that only reads them. It names
+/// a node, so it stays valid while the list is sorted or other words are added or erased; the
+/// sentinel is the position one past the last word.
+template <typename Word>
+class basic_iterator {
+  static constexpr bool reads_only = std::is_const_v<Word>;
+  using link_pointer = std::conditional_t<reads_only, const link*, link*>;
+  using node_pointer = std::conditional_t<reads_only, const node*, node*>;
+
  public:
   using iterator_category = std::bidirectional_iterator_tag;
   using value_type = std::string;
   using difference_type = std::ptrdiff_t;
-  using pointer = const std::string*;
-  using reference = const std::string&;
+  using pointer = Word*;
+  using reference = Word&;
 
-  const_iterator() noexcept = default;
-  explicit const_iterator(const link* position) noexcept : position_(position) {}
+  basic_iterator() noexcept = default;
+  explicit basic_iterator(link_pointer position) noexcept : position_(position) {}
+  /// An iterator that may change words converts to one that only reads them.
+  template <typename Other, typename = std::enable_if_t<reads_only && !std::is_const_v<Other>>>
+  basic_iterator(basic_iterator<Other> other) noexcept : position_(other.position_) {}
 
-  reference operator*() const noexcept { return word_at(position_); }
+  reference operator*() const noexcept { return static_cast<node_pointer>(position_)->word; }
   pointer operator->() const noexcept { return &**this; }
-  const_iterator& operator++() noexcept {
+  basic_iterator& operator++() noexcept {
     position_ = position_->next;
     return *this;
   }
-  const_iterator operator++(int) noexcept {
-    const_iterator before = *this;
+  basic_iterator operator++(int) noexcept {
+    basic_iterator before = *this;
     ++*this;
     return before;
   }
-  const_iterator& operator--() noexcept {
+  basic_iterator& operator--() noexcept {
     position_ = position_->prev;
     return *this;
   }
-  const_iterator operator--(int) noexcept {
-    const_iterator before = *this;
+  basic_iterator operator--(int) noexcept {
+    basic_iterator before = *this;
     --*this;
     return before;
   }
-  friend bool operator==(const_iterator a, const_iterator b) noexcept {
+  friend bool operator==(basic_iterator a, basic_iterator b) noexcept {
     return a.position_ == b.position_;
   }
-  friend bool operator!=(const_iterator a, const_iterator b) noexcept { return !(a == b); }
+  friend bool operator!=(basic_iterator a, basic_iterator b) noexcept { return !(a == b); }
 
  private:
-  const link* position_ = nullptr;
+  template <typename>
+  friend class basic_iterator;
+  friend class word_sort::string_list;  // Relinks the node an iterator names.
+
+  link_pointer position_ = nullptr;
 };
 
-}  // namespace string_list_ring
+using iterator = basic_iterator<std::string>;
+using const_iterator = basic_iterator<const std::string>;
+
+}  // namespace word_sort::detail::string_list_ring
 
 #endif  // WORD_SORT_STRING_LIST_RING_H

@@ -5,6 +5,8 @@
 
 #include "word_order_prefix.h"
 
+namespace word_sort {
+
 namespace {
 
 // Upper-case folding exactly as toupper does it in the "C" locale, written out so that no
@@ -23,7 +25,8 @@ inline int compare_texts(const std::string& first, const std::string& second) no
   // Both texts may be read up to the shorter one's terminating NUL, and the loop stops there at
   // the latest. The bytes found equal 16 at a time, it need not look at again.
   const std::size_t readable = std::min(first.size(), second.size()) + 1;
-  for (std::size_t i = word_order_prefix::equal_prefix_length(left, right, readable);; ++i) {
+  for (std::size_t i = detail::word_order_prefix::equal_prefix_length(left, right, readable);;
+       ++i) {
     const int l = fold(left[i]);
     const int r = fold(right[i]);
     if (l != r || l == 0) {
@@ -45,3 +48,5 @@ bool less_nocase(const std::string& a, const std::string& b) noexcept {
 bool greater_equal_nocase(const std::string& a, const std::string& b) noexcept {
   return compare_texts(a, b) <= 0;
 }
+
+}  // namespace word_sort

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace word_sort {
+
 /// Compares two words ignoring letter case. A word is stored NUL-terminated, so it compares as its
 /// text up to its first NUL byte; that text compares byte by byte, 'a'-'z' folded to 'A'-'Z' and
 /// every other byte, 0x80-0xFF included, as its unsigned value, whatever the process's locale. Note
@@ -18,5 +20,7 @@ bool less_nocase(const std::string& a, const std::string& b) noexcept;
 /// Descending and non-strict: true when `a` does not order before `b` ignoring case, so also
 /// for words that differ only in letter case.
 bool greater_equal_nocase(const std::string& a, const std::string& b) noexcept;
+
+}  // namespace word_sort
 
 #endif  // WORD_SORT_WORD_ORDER_H

@@ -24,7 +24,7 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 
-namespace word_order_prefix {
+namespace word_sort::detail::word_order_prefix {
 
 // Folds 'a'-'z' to 'A'-'Z' in 16 bytes, and leaves every other byte as it is. The lower-case
 // letters are the bytes b with b - 'a' below 26, unsigned; moved by 0x80 - 'a', they are the
@@ -84,18 +84,18 @@ inline std::size_t equal_prefix_length(const char* left, const char* right,
   }
 }
 
-}  // namespace word_order_prefix
+}  // namespace word_sort::detail::word_order_prefix
 
 #else
 
-namespace word_order_prefix {
+namespace word_sort::detail::word_order_prefix {
 
 inline std::size_t equal_prefix_length(const char* /*left*/, const char* /*right*/,
                                        std::size_t /*readable*/) noexcept {
   return 0;
 }
 
-}  // namespace word_order_prefix
+}  // namespace word_sort::detail::word_order_prefix
 
 #endif
 

@@ -5,6 +5,8 @@
 // for the tests to hold the list's sort against: the same predicate calls, with the same
 // arguments in the same order, and the same final order.
 
+#include <word_sort/string_list.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -12,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "string_list.h"
+namespace word_sort {
 
 // A position `steps` further on, but never past `end`.
 inline std::size_t advance_bounded(std::size_t position, std::size_t steps, std::size_t end) {
@@ -65,5 +67,7 @@ inline void model_sort(std::vector<std::string>& v, word_predicate pred) {
     }
   }
 }
+
+}  // namespace word_sort
 
 #endif  // WORD_SORT_TESTS_MERGE_SORT_MODEL_H

@@ -5,6 +5,7 @@
 // of a list against the model of its sort.
 
 #include <gtest/gtest.h>
+#include <word_sort/string_list.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +18,8 @@
 #include <vector>
 
 #include "merge_sort_model.h"
-#include "string_list.h"
+
+namespace word_sort {
 
 using words = std::vector<std::string>;
 
@@ -149,9 +151,24 @@ inline words random_keyed_words(std::size_t count, std::uint32_t seed) {
   return result;
 }
 
-// Sorts the words of `list`, in the order they are in, with the model, and `list` itself: the same
-// calls, by count and digest, and the same order, with the ring intact.
-inline void expect_calls_and_order_of_the_model(string_list& list, word_predicate pred) {
+// The two ways into the sort: run_merge_sort, with the function itself, and sort, with a lambda
+// that captures it, which the list calls through a reference of its own.
+enum class sort_entry { function_pointer, capturing_lambda };
+inline const char* name_of(sort_entry entry) {
+  return entry == sort_entry::function_pointer ? "function_pointer" : "capturing_lambda";
+}
+inline void sort_through(sort_entry entry, string_list& list, word_predicate pred) {
+  if (entry == sort_entry::function_pointer) {
+    list.run_merge_sort(pred);
+  } else {
+    list.sort([pred](const std::string& a, const std::string& b) { return pred(a, b); });
+  }
+}
+
+// Sorts the words of `list`, in the order they are in, with the model, and `list` itself through
+// `entry`: the same calls, by count and digest, and the same order, with the ring intact.
+inline void expect_calls_and_order_of_the_model(string_list& list, word_predicate pred,
+                                                sort_entry entry) {
   const digesting_calls only_digests;
   words modelled = contents_of(list);
   restart_recording(5);
@@ -160,7 +177,7 @@ inline void expect_calls_and_order_of_the_model(string_list& list, word_predicat
   const std::uint64_t model_count = call_count;
 
   restart_recording(5);
-  list.run_merge_sort(pred);
+  sort_through(entry, list, pred);
 
   EXPECT_EQ(call_count, model_count);
   EXPECT_EQ(call_digest, model_digest);
@@ -169,10 +186,11 @@ inline void expect_calls_and_order_of_the_model(string_list& list, word_predicat
 }
 
 // The same, on a list of `input` as appended.
-inline void expect_calls_and_order_of_the_model(const words& input, word_predicate pred) {
+inline void expect_calls_and_order_of_the_model(const words& input, word_predicate pred,
+                                                sort_entry entry) {
   string_list list;
   fill(list, input);
-  expect_calls_and_order_of_the_model(list, pred);
+  expect_calls_and_order_of_the_model(list, pred, entry);
 }
 
 // An order unrelated to the words' keys and to where their nodes lie: by a hash of the whole
@@ -200,5 +218,7 @@ inline void expect_whole_and_sorts_again(string_list& list, const words& input) 
   ASSERT_EQ(contents_of(list), left);
   expect_ring_intact(list);
 }
+
+}  // namespace word_sort
 
 #endif  // WORD_SORT_TESTS_RECORDED_SORT_H

@@ -4,6 +4,7 @@
 // executable of their own.
 
 #include <gtest/gtest.h>
+#include <word_sort/string_list.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,12 +15,12 @@
 
 #include "recorded_sort.h"
 #include "speed_parts.h"
-#include "string_list.h"
 #include "string_list_look_ahead.h"
 
+namespace word_sort {
 namespace {
 
-namespace look_ahead = string_list_look_ahead;
+namespace look_ahead = detail::string_list_look_ahead;
 constexpr std::size_t fewest_words = look_ahead::fewest_words;
 constexpr std::size_t skip_distance = look_ahead::skip_distance;
 
@@ -44,8 +45,9 @@ void build(string_list& list, const words& input, layout nodes, word_predicate s
     list.run_merge_sort(sorted_by);
   }
   EXPECT_EQ(look_ahead::scattered(list.begin()), nodes == layout::scattered);
-  EXPECT_EQ(look_ahead::requests_words(list.begin()),
-            words_outside_nodes && speed_parts::has(speed_parts::part::word_requests));
+  EXPECT_EQ(
+      look_ahead::requests_words(list.begin()),
+      words_outside_nodes && detail::speed_parts::has(detail::speed_parts::part::word_requests));
 }
 
 // A length for the look-ahead, and what its binary form makes the sort meet. The look-ahead
@@ -89,10 +91,12 @@ TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
       {"sorted, re-sorted the same way: every second run stays in place", by_key, key_less},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    string_list list;
-    build(list, input, nodes, c.sorted_by, false);
-    expect_calls_and_order_of_the_model(list, c.pred);
+    for (const sort_entry entry : {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
+      SCOPED_TRACE(std::string(c.name) + ", through " + name_of(entry));
+      string_list list;
+      build(list, input, nodes, c.sorted_by, false);
+      expect_calls_and_order_of_the_model(list, c.pred, entry);
+    }
   }
 }
 
@@ -164,9 +168,12 @@ TEST_P(WordsOutsideTheirNodes, GetTheModelsCalls) {
       word += " and enough letters to need a buffer of its own";
     }
     for (const word_predicate pred : {key_less, key_greater_equal, coin_toss, always_true}) {
-      string_list list;
-      build(list, input, nodes, nullptr, true);
-      expect_calls_and_order_of_the_model(list, pred);
+      for (const sort_entry entry : {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
+        SCOPED_TRACE(name_of(entry));
+        string_list list;
+        build(list, input, nodes, nullptr, true);
+        expect_calls_and_order_of_the_model(list, pred, entry);
+      }
     }
 
     const digesting_calls only_count;
@@ -183,3 +190,4 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WordsOutsideTheirNodes,
                          testing::Values(layout::fresh, layout::scattered), layout_test_name);
 
 }  // namespace
+}  // namespace word_sort

@@ -1,6 +1,6 @@
-#include "string_list.h"
-
 #include <gtest/gtest.h>
+#include <word_sort/string_list.h>
+#include <word_sort/word_order.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,8 @@
 #include "recorded_sort.h"
 #include "speed_parts.h"
 #include "string_list_look_ahead.h"
-#include "word_order.h"
 
+namespace word_sort {
 namespace {
 
 using RunMergeSort = RecordedSortTest;
@@ -109,10 +110,10 @@ TEST(StringList, ReleasesEveryNodeAndWord) {
   }
 }
 
-// A push_back that runs out of memory, for the word's copy or for a new block of nodes, must
+// Adding a word that runs out of memory, for the word's copy or for a new block of nodes, must
 // leave the list as it was and leak nothing: in the first block, and on either side of the
-// boundary between two later ones.
-TEST(StringList, PushBackThatRunsOutOfMemoryLeavesTheListUnchanged) {
+// boundary between two later ones; at the back, the front or in the middle.
+TEST(StringList, AddingAWordThatRunsOutOfMemoryLeavesTheListUnchanged) {
   const std::vector<std::size_t> block_starts = sizes_that_take_a_block(100);
   ASSERT_GE(block_starts.size(), 2u);
   const std::size_t boundary = block_starts[1];
@@ -129,30 +130,60 @@ TEST(StringList, PushBackThatRunsOutOfMemoryLeavesTheListUnchanged) {
       {boundary, long_word(0), 1, "the word's copy, before a new block"},
       {boundary, long_word(0), 2, "a new block, after the word's copy"},
   };
+  // Each adds `word` at the place the middle of a list of `size` words is, for insert and
+  // emplace, or at either end.
+  using adder = void (*)(string_list & list, const std::string& word);
+  const struct {
+    const char* name;
+    adder add;
+    std::size_t (*place)(std::size_t size);
+  } adders[] = {
+      {"push_back", [](string_list& list, const std::string& word) { list.push_back(word); },
+       [](std::size_t size) { return size; }},
+      {"emplace_back", [](string_list& list, const std::string& word) { list.emplace_back(word); },
+       [](std::size_t size) { return size; }},
+      {"push_front", [](string_list& list, const std::string& word) { list.push_front(word); },
+       [](std::size_t) { return std::size_t{0}; }},
+      {"insert",
+       [](string_list& list, const std::string& word) {
+         list.insert(std::next(list.begin(), static_cast<std::ptrdiff_t>(list.size() / 2)), word);
+       },
+       [](std::size_t size) { return size / 2; }},
+      {"emplace",
+       [](string_list& list, const std::string& word) {
+         list.emplace(std::next(list.begin(), static_cast<std::ptrdiff_t>(list.size() / 2)),
+                      word.c_str());
+       },
+       [](std::size_t size) { return size / 2; }},
+  };
 
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.what_fails) + ", at size " + std::to_string(c.size));
-    words contents;
-    for (std::size_t serial = 0; serial < c.size; ++serial) {
-      contents.push_back("w" + std::to_string(serial));
+  for (const auto& adding : adders) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(adding.name) + ": " + c.what_fails + ", at size " +
+                   std::to_string(c.size));
+      words contents;
+      for (std::size_t serial = 0; serial < c.size; ++serial) {
+        contents.push_back("w" + std::to_string(serial));
+      }
+      string_list list;
+      fill(list, contents);
+      const std::size_t live_before = allocation_hooks::live_block_count();
+
+      allocation_hooks::fail_nth_allocation(c.failing_allocation);
+      EXPECT_THROW(adding.add(list, c.word), std::bad_alloc);
+      allocation_hooks::fail_nth_allocation(0);
+
+      EXPECT_EQ(allocation_hooks::live_block_count(), live_before);
+      EXPECT_EQ(list.size(), c.size);
+      EXPECT_EQ(contents_of(list), contents);
+      expect_ring_intact(list);
+
+      adding.add(list, c.word);
+      contents.insert(
+          std::next(contents.begin(), static_cast<std::ptrdiff_t>(adding.place(c.size))), c.word);
+      EXPECT_EQ(contents_of(list), contents);
+      expect_ring_intact(list);
     }
-    string_list list;
-    fill(list, contents);
-    const std::size_t live_before = allocation_hooks::live_block_count();
-
-    allocation_hooks::fail_nth_allocation(c.failing_allocation);
-    EXPECT_THROW(list.push_back(c.word), std::bad_alloc);
-    allocation_hooks::fail_nth_allocation(0);
-
-    EXPECT_EQ(allocation_hooks::live_block_count(), live_before);
-    EXPECT_EQ(list.size(), c.size);
-    EXPECT_EQ(contents_of(list), contents);
-    expect_ring_intact(list);
-
-    list.push_back(c.word);
-    contents.push_back(c.word);
-    EXPECT_EQ(contents_of(list), contents);
-    expect_ring_intact(list);
   }
 }
 
@@ -218,13 +249,16 @@ struct named_predicate {
 };
 void PrintTo(const named_predicate& predicate, std::ostream* out) { *out << predicate.name; }
 
-class RunMergeSortCalls : public RecordedSortTest,
-                          public testing::WithParamInterface<named_predicate> {};
+class RunMergeSortCalls
+    : public RecordedSortTest,
+      public testing::WithParamInterface<std::tuple<named_predicate, sort_entry>> {};
 
 // Every length from 0 to 70 and some longer ones, with and without a power of two, on random
-// keys: the list must make exactly the model's calls and end in the model's order.
+// keys: the list must make exactly the model's calls and end in the model's order, whichever
+// way the predicate comes in.
 TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
-  const word_predicate pred = GetParam().pred;
+  const auto [predicate, entry] = GetParam();
+  const word_predicate pred = predicate.pred;
   std::vector<std::size_t> lengths(71);
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     lengths[i] = i;
@@ -244,7 +278,7 @@ TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
       string_list list;
       fill(list, input);
       restart_recording(seed);
-      list.run_merge_sort(pred);
+      sort_through(entry, list, pred);
 
       ASSERT_EQ(call_log, model_calls);
       ASSERT_EQ(contents_of(list), modelled);
@@ -253,11 +287,15 @@ TEST_P(RunMergeSortCalls, MatchTheBottomUpAlgorithm) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Predicates, RunMergeSortCalls,
-                         testing::Values(named_predicate{"strict", key_less},
-                                         named_predicate{"non_strict", key_greater_equal},
-                                         named_predicate{"inconsistent", coin_toss}),
-                         [](const auto& predicate) { return std::string(predicate.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Predicates, RunMergeSortCalls,
+    testing::Combine(testing::Values(named_predicate{"strict", key_less},
+                                     named_predicate{"non_strict", key_greater_equal},
+                                     named_predicate{"inconsistent", coin_toss}),
+                     testing::Values(sort_entry::function_pointer, sort_entry::capturing_lambda)),
+    [](const auto& tested) {
+      return std::string(std::get<0>(tested.param).name) + "_" + name_of(std::get<1>(tested.param));
+    });
 
 // With a strict predicate equal words keep their order; with a non-strict one they end up in
 // exactly the reverse of it. Each key appears twice so that every length has ties.
@@ -319,14 +357,15 @@ TEST_F(RunMergeSort, RelinksNodesWithoutCopyingWordsOrAllocating) {
 // with its sentinel last, so that such a read would read past it, which memcheck reports (and
 // AddressSanitizer, where the string's accessors are compiled with the test).
 TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenItRequestsWords) {
-  if (!speed_parts::has(speed_parts::part::word_requests)) {
+  if (!detail::speed_parts::has(detail::speed_parts::part::word_requests)) {
     GTEST_SKIP() << "this build of the list requests no words";
   }
   auto list = std::make_unique<string_list>();
-  for (std::size_t serial = 0; serial < string_list_look_ahead::fewest_words + 1; ++serial) {
+  for (std::size_t serial = 0; serial < detail::string_list_look_ahead::fewest_words + 1;
+       ++serial) {
     list->push_back(long_word(serial));
   }
-  ASSERT_TRUE(string_list_look_ahead::requests_words(list->begin()));
+  ASSERT_TRUE(detail::string_list_look_ahead::requests_words(list->begin()));
   list->run_merge_sort(by_hash);
   expect_ring_intact(*list);
 }
@@ -392,3 +431,4 @@ TEST_F(RunMergeSort, SortsTheBuiltInWordsBothWays) {
 }
 
 }  // namespace
+}  // namespace word_sort

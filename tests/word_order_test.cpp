@@ -1,6 +1,5 @@
-#include "word_order.h"
-
 #include <gtest/gtest.h>
+#include <word_sort/word_order.h>
 
 #include <cctype>
 #include <clocale>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace word_sort {
 namespace {
 
 // The comparison as written, byte by byte: what compare_nocase must return for every pair. This
@@ -188,3 +188,4 @@ TEST(OrderingPredicates, AreStrictAscendingAndNonStrictDescending) {
 }
 
 }  // namespace
+}  // namespace word_sort

@@ -13,6 +13,8 @@ long (outside the string's inline buffer), paths (long shared prefixes) and pros
   /usr/bin/python3).
 - --parts: what each speed part of the sort and the comparison buys: run_merge_sort built with
   the part switched off against the full build, on the words, sizes and layouts where it acts.
+- --callables: string_list's sort through a capturing lambda against run_merge_sort through a
+  function pointer, the same order, on random and sorted lists of both layouts at --sizes.
 - --comparisons: compare_nocase against the C library's strcasecmp on neighbouring words, as
   drawn and sorted, for every kind of word in --words.
 - --release: releasing a sorted list, each kind against the other.
@@ -40,12 +42,18 @@ CONTENDERS = [
     Contender("string_list", "string_list", "tab:blue", "o"),
     Contender("std_list", "std::list<std::string>", "tab:orange", "s"),
     Contender("stable_sort_of_pointers", "std::stable_sort of pointers", "tab:green", "D"),
+    Contender("string_list_by_lambda", "sort by a capturing lambda", None, None),
     Contender("compare_nocase", "compare_nocase", None, None),
     Contender("strcasecmp", "strcasecmp", None, None),
 ]
 LABELS = {c.kind: c.label for c in CONTENDERS}
 REFERENCE = {"sort": "std_list", "release": "std_list", "memory": "std_list",
              "compare": "strcasecmp"}
+# The sorts the default mode runs; --callables runs the lambda's against run_merge_sort's.
+SORT_KINDS = ["string_list", "std_list", "stable_sort_of_pointers"]
+CALLABLES_REFERENCE = "string_list"
+CALLABLES_SHAPES = ["random", "sorted"]
+DEFAULT_CALLABLES_SIZES = [1000, 100000]
 LAYOUTS = ["fresh", "scattered"]
 SHAPES = ["sorted", "reversed", "nearly_sorted", "few_distinct", "appended"]
 WORDS = ["short", "long", "paths", "prose"]
@@ -145,10 +153,11 @@ def measure(rounds, plan, measurement_of):
     return results
 
 
-def ratio_table(results, plan, columns, unit, digits=2):
+def ratio_table(results, plan, columns, unit, digits=2, reference_kind=None):
     """One row for each (measurement, size) of `plan` but the reference's, against the reference
-    beside it. `columns` are (heading, value of a row's key) pairs that tell the rows apart."""
-    reference_kind = REFERENCE[plan[0][0].mode]
+    beside it: `reference_kind`, or else its mode's. `columns` are (heading, value of a row's key)
+    pairs that tell the rows apart."""
+    reference_kind = reference_kind or REFERENCE[plan[0][0].mode]
     lines = ["| " + " | ".join([heading for heading, _ in columns] + [
         "contender", f"{unit}, best", f"{LABELS[reference_kind]}, best", "ratio of best",
         "ratio of medians"]) + " |",
@@ -179,6 +188,7 @@ def parse_arguments():
                         help="runs of each measurement (default: %(default)s)")
     parser.add_argument("--sizes", type=int, nargs="+", metavar="N",
                         help="numbers of words (default: every size the benchmark has; "
+                        f"--callables: {' '.join(map(str, DEFAULT_CALLABLES_SIZES))}; "
                         f"--memory: {' '.join(map(str, MEMORY_SIZES))})")
     parser.add_argument("--shape-sizes", type=int, nargs="*", metavar="N",
                         help="numbers of words for the sorts of the other shapes, none to leave "
@@ -192,12 +202,14 @@ def parse_arguments():
     mode = parser.add_mutually_exclusive_group()
     mode.add_argument("--parts", action="store_true",
                       help="time the sort with each speed part switched off against the full one")
+    mode.add_argument("--callables", action="store_true",
+                      help="time the sort through a capturing lambda against run_merge_sort")
     mode.add_argument("--comparisons", action="store_true",
                       help="time compare_nocase against strcasecmp")
     mode.add_argument("--release", action="store_true", help="time releasing sorted lists")
     mode.add_argument("--memory", action="store_true", help="measure the heap a list takes")
     args = parser.parse_args()
-    sorts = not (args.parts or args.comparisons or args.release or args.memory)
+    sorts = not (args.parts or args.callables or args.comparisons or args.release or args.memory)
     # What the machine was doing when the measuring started: the ratios hold on an idle one.
     args.load_at_start = (f"load average {os.getloadavg()[0]:.2f} at the start"
                           if hasattr(os, "getloadavg") else "load average unknown")
@@ -267,10 +279,11 @@ def checked_and_ordered(parser, offered, plan):
 def compare_sorts(parser, args):
     """The sorts: random lists at every size, then the other shapes, each on both layouts."""
     offered = args.offered
-    plan = [(m, size) for m in offered if m.mode == "sort" and m.shape == "random"
-            and m.words in args.words for size in args.sizes or sorted(offered[m])]
-    plan += [(m, size) for m in offered if m.mode == "sort" and m.shape in SHAPES
-             and m.words in args.words for size in args.shape_sizes]
+    sorts = [m for m in offered if m.mode == "sort" and m.kind in SORT_KINDS
+             and m.words in args.words]
+    plan = [(m, size) for m in sorts if m.shape == "random"
+            for size in args.sizes or sorted(offered[m])]
+    plan += [(m, size) for m in sorts if m.shape in SHAPES for size in args.shape_sizes]
     plan = checked_and_ordered(parser, offered, plan)
     results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
     random = [key for key in plan if key[0].shape == "random"]
@@ -409,6 +422,29 @@ def write_results(args, heading, tables):
     print(f"\nrows appended to {args.results}")
 
 
+def compare_callables(parser, args):
+    """--callables: the sort through a capturing lambda against the sort through a function
+    pointer, run_merge_sort, on the same words."""
+    kinds = ["string_list_by_lambda", CALLABLES_REFERENCE]
+    plan = [(Measurement("sort", kind, layout, shape, words), size)
+            for layout, shape, words, size, kind in itertools.product(
+                LAYOUTS, CALLABLES_SHAPES, args.words, args.sizes or DEFAULT_CALLABLES_SIZES,
+                kinds)]
+    plan = checked_and_ordered(parser, args.offered, plan)
+    results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
+    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}"),
+                                        ("kind of words", lambda key: key[0].words),
+                                        ("shape", lambda key: key[0].shape),
+                                        ("layout", lambda key: key[0].layout)],
+                        "µs", reference_kind=CALLABLES_REFERENCE)
+    print(f"sort through a capturing lambda over run_merge_sort through a function pointer, "
+          f"best of {args.rounds} runs")
+    print()
+    print(table)
+    write_results(args, "Sorting through a capturing lambda",
+                  [("sort(lambda) against run_merge_sort(less_nocase)", table)])
+
+
 def compare_comparisons(parser, args):
     """compare_nocase against strcasecmp on neighbouring words of every kind and order."""
     plan = [(m, size) for m in args.offered if m.mode == "compare" and m.words in args.words
@@ -452,6 +488,8 @@ def main():
         compare_parts(parser, args)
     elif args.release:
         compare_release(parser, args)
+    elif args.callables:
+        compare_callables(parser, args)
     elif args.comparisons:
         compare_comparisons(parser, args)
     else:

@@ -1,10 +1,11 @@
 // Sorts lists of N words with less_nocase three ways: string_list::run_merge_sort,
 // std::list<std::string>::sort and, as the array peer, std::stable_sort over a vector of
 // pointers; the two lists both as appended and scattered (see `layout`), on lists of several
-// shapes (see `shape`) of each kind of word (see random_words.h). Also releases each kind of list
-// once it is sorted, and compares neighbouring words with compare_nocase and with the C
-// library's strcasecmp. Only the operation is timed. Names: sort/KIND/LAYOUT/SHAPE/WORDS/N,
-// release/KIND/LAYOUT/N and compare/FUNCTION/ORDER/WORDS/N.
+// shapes (see `shape`) of each kind of word (see random_words.h); and string_list by the same
+// order through sort(compare) and a capturing lambda, as the kind string_list_by_lambda. Also
+// releases each kind of list once it is sorted, and compares neighbouring words with
+// compare_nocase and with the C library's strcasecmp. Only the operation is timed. Names:
+// sort/KIND/LAYOUT/SHAPE/WORDS/N, release/KIND/LAYOUT/N and compare/FUNCTION/ORDER/WORDS/N.
 //
 // Words no sort has seen: a processor learns the outcomes of a branch sequence that repeats, so
 // sorting one word list again and again, or copies of it, would time comparisons whose answers
@@ -263,6 +264,17 @@ std::vector<const std::string*> pointers_to(const words& drawn) {
 void sort_list(std::unique_ptr<string_list>& list) { list->run_merge_sort(less_nocase); }
 void sort_list(std::unique_ptr<std::list<std::string>>& list) { list->sort(less_nocase); }
 
+// The same order through sort(compare) and a lambda with a capture, as a rule with state is
+// written: the reverse of less_nocase where `descending` says so, which here it never does, but
+// which the sort cannot know, as the flag escapes.
+void sort_by_capturing_lambda(std::unique_ptr<string_list>& list) {
+  bool descending = false;
+  benchmark::DoNotOptimize(descending);
+  list->sort([&descending](const std::string& first, const std::string& second) {
+    return descending ? less_nocase(second, first) : less_nocase(first, second);
+  });
+}
+
 void stable_sort_pointers(std::vector<const std::string*>& pointers) {
   std::stable_sort(pointers.begin(), pointers.end(),
                    [](const std::string* a, const std::string* b) { return less_nocase(*a, *b); });
@@ -278,12 +290,12 @@ void word_counts(benchmark::internal::Benchmark* benchmark, word_kind kind) {
       ->Unit(benchmark::kMicrosecond);
 }
 
-// A list of each kind, built from `build`, sorted, and released.
-template <typename Build>
-void time_sort(benchmark::State& state, Build build, layout nodes, shape order, word_kind kind) {
+// A list of each kind, built from `build` and sorted by `sort`.
+template <typename Build, typename Sort>
+void time_sort(benchmark::State& state, Build build, Sort sort, layout nodes, shape order,
+               word_kind kind) {
   time_operation(
-      state, kind, order, [&](const words& drawn) { return build(drawn, nodes); },
-      [](auto& list) { sort_list(list); });
+      state, kind, order, [&](const words& drawn) { return build(drawn, nodes); }, sort);
 }
 
 // Releasing a list sorted by less_nocase, whose links no longer follow memory.
@@ -298,18 +310,25 @@ void time_release(benchmark::State& state, Build build, layout nodes) {
                  [](auto& list) { list.reset(); });
 }
 
-template <typename Build>
-void register_list(const std::string& kind, Build build) {
+template <typename Build, typename Sort>
+void register_sorts(const std::string& kind, Build build, Sort sort) {
   for (const auto& [nodes, layout_name] : layouts) {
     for (const auto& [order, shape_name] : shapes) {
       for (const auto& [words_kind, words_name] : word_kinds) {
         const std::string name =
             "sort/" + kind + "/" + layout_name + "/" + shape_name + "/" + words_name;
-        word_counts(benchmark::RegisterBenchmark(name.c_str(), time_sort<Build>, build, nodes,
-                                                 order, words_kind),
+        word_counts(benchmark::RegisterBenchmark(name.c_str(), time_sort<Build, Sort>, build, sort,
+                                                 nodes, order, words_kind),
                     words_kind);
       }
     }
+  }
+}
+
+template <typename Build>
+void register_list(const std::string& kind, Build build) {
+  register_sorts(kind, build, [](auto& list) { sort_list(list); });
+  for (const auto& [nodes, layout_name] : layouts) {
     word_counts(benchmark::RegisterBenchmark(("release/" + kind + "/" + layout_name).c_str(),
                                              time_release<Build>, build, nodes),
                 word_kind::short_words);
@@ -374,6 +393,7 @@ void register_comparisons() {
 int main(int argc, char** argv) {
   register_list("string_list", build_string_list);
   register_list("std_list", build_std_list);
+  register_sorts("string_list_by_lambda", build_string_list, sort_by_capturing_lambda);
   for (const auto& [order, shape_name] : shapes) {
     for (const auto& [words_kind, words_name] : word_kinds) {
       const std::string name =

@@ -28,14 +28,26 @@ void link_between(link* before, link* first, link* last, link* after) noexcept {
   after->prev = last;
 }
 
+// Takes the chain from `first` to `last` out of its ring, whose links close over the gap; the
+// chain's own links are left as they were.
+void unlink(link* first, link* last) noexcept {
+  first->prev->next = last->next;
+  last->next->prev = first->prev;
+}
+
+// Links the words of the ring through the sentinel `from` in between `before` and `after`, and
+// leaves `from` linked to itself.
+void take_ring(link& from, link* before, link* after) noexcept {
+  if (from.next != &from) {
+    link_between(before, from.next, from.prev, after);
+    from.next = from.prev = &from;
+  }
+}
+
 // Takes over `from`'s ring into the sentinel `to`, and leaves `from` linked to itself.
 void move_ring(link& from, link& to) noexcept {
-  if (from.next == &from) {
-    to.next = to.prev = &to;
-    return;
-  }
-  link_between(&to, from.next, from.prev, &to);
-  from.next = from.prev = &from;
+  to.next = to.prev = &to;
+  take_ring(from, &to, &to);
 }
 
 }  // namespace
@@ -87,8 +99,7 @@ string_list::iterator string_list::link_word(const_iterator position, std::strin
 string_list::iterator string_list::erase(const_iterator position) noexcept {
   link* const erased = position_of(position);
   link* const after = erased->next;
-  erased->prev->next = after;
-  after->prev = erased->prev;
+  unlink(erased, erased);
   --count_;
   node* const erased_node = static_cast<node*>(erased);
   std::string().swap(erased_node->word);  // Frees the word's text, if it has a buffer of its own.
@@ -147,8 +158,7 @@ void string_list::relink(const_iterator position, const_iterator first,
     return;  // Nothing to move, or moved to where it already stands.
   }
   link* const back = position_of(last)->prev;
-  front->prev->next = back->next;
-  back->next->prev = front->prev;
+  unlink(front, back);
   link_between(after->prev, front, back, after);
 }
 
@@ -158,8 +168,7 @@ void string_list::splice(const_iterator position, string_list& other) noexcept {
   }
   nodes_.adopt(other.nodes_);
   link* const after = position_of(position);
-  link_between(after->prev, other.sentinel_.next, other.sentinel_.prev, after);
-  other.sentinel_.next = other.sentinel_.prev = &other.sentinel_;
+  take_ring(other.sentinel_, after->prev, after);
   count_ += std::exchange(other.count_, 0);
 }
 

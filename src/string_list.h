@@ -74,12 +74,12 @@ class string_list {
 
   /// An empty list: the sentinel alone, linked to itself. Allocates nothing.
   string_list() noexcept;
-  string_list(std::initializer_list<std::string> words) : string_list() {
-    append(words.begin(), words.end());
-  }
+  string_list(std::initializer_list<std::string> words) : string_list(words.begin(), words.end()) {}
   template <typename InputIt, typename = typename std::iterator_traits<InputIt>::iterator_category>
   string_list(InputIt first, InputIt last) : string_list() {
-    append(first, last);
+    for (; first != last; ++first) {
+      emplace_back(*first);
+    }
   }
   string_list(const string_list& other) : string_list(other.begin(), other.end()) {}
   /// Takes other's nodes, which iterators keep naming; `other` is left empty.
@@ -249,12 +249,6 @@ class string_list {
   using link = detail::string_list_ring::link;
   using node = detail::string_list_ring::node;
 
-  template <typename InputIt>
-  void append(InputIt first, InputIt last) {
-    for (; first != last; ++first) {
-      emplace_back(*first);
-    }
-  }
   // Takes a node for `word` and links it in front of `position`.
   iterator link_word(const_iterator position, std::string&& word);
   // Moves the nodes of [first, last) of one list in front of `position`, by their links.

@@ -15,6 +15,9 @@ long (outside the string's inline buffer), paths (long shared prefixes) and pros
   the part switched off against the full build, on the words, sizes and layouts where it acts.
 - --callables: string_list's sort through a capturing lambda against run_merge_sort through a
   function pointer, the same order, on random and sorted lists of both layouts at --sizes.
+- --floor: run_merge_sort against its predicate calls alone, replayed with every word requested
+  ahead, and against std::list::sort, on random and sorted lists of both layouts at --sizes:
+  how much of the sort's time its calls take, and how much is left to the walk.
 - --comparisons: compare_nocase against the C library's strcasecmp on neighbouring words, as
   drawn and sorted, for every kind of word in --words.
 - --release: releasing a sorted list, each kind against the other.
@@ -43,6 +46,8 @@ CONTENDERS = [
     Contender("std_list", "std::list<std::string>", "tab:orange", "s"),
     Contender("stable_sort_of_pointers", "std::stable_sort of pointers", "tab:green", "D"),
     Contender("string_list_by_lambda", "sort by a capturing lambda", None, None),
+    Contender("calls_alone", "run_merge_sort's calls alone", None, None),
+    Contender("calls_record", "reading the record of the calls", None, None),
     Contender("compare_nocase", "compare_nocase", None, None),
     Contender("strcasecmp", "strcasecmp", None, None),
 ]
@@ -54,6 +59,9 @@ SORT_KINDS = ["string_list", "std_list", "stable_sort_of_pointers"]
 CALLABLES_REFERENCE = "string_list"
 CALLABLES_SHAPES = ["random", "sorted"]
 DEFAULT_CALLABLES_SIZES = [1000, 100000]
+FLOOR_KINDS = ["string_list", "calls_alone", "calls_record", "std_list"]
+FLOOR_SHAPES = ["random", "sorted"]
+DEFAULT_FLOOR_SIZES = [10000, 1000000]
 LAYOUTS = ["fresh", "scattered"]
 SHAPES = ["sorted", "reversed", "nearly_sorted", "few_distinct", "appended"]
 WORDS = ["short", "long", "paths", "prose"]
@@ -189,6 +197,7 @@ def parse_arguments():
     parser.add_argument("--sizes", type=int, nargs="+", metavar="N",
                         help="numbers of words (default: every size the benchmark has; "
                         f"--callables: {' '.join(map(str, DEFAULT_CALLABLES_SIZES))}; "
+                        f"--floor: {' '.join(map(str, DEFAULT_FLOOR_SIZES))}; "
                         f"--memory: {' '.join(map(str, MEMORY_SIZES))})")
     parser.add_argument("--shape-sizes", type=int, nargs="*", metavar="N",
                         help="numbers of words for the sorts of the other shapes, none to leave "
@@ -204,12 +213,15 @@ def parse_arguments():
                       help="time the sort with each speed part switched off against the full one")
     mode.add_argument("--callables", action="store_true",
                       help="time the sort through a capturing lambda against run_merge_sort")
+    mode.add_argument("--floor", action="store_true",
+                      help="time the sort's predicate calls alone against the sort")
     mode.add_argument("--comparisons", action="store_true",
                       help="time compare_nocase against strcasecmp")
     mode.add_argument("--release", action="store_true", help="time releasing sorted lists")
     mode.add_argument("--memory", action="store_true", help="measure the heap a list takes")
     args = parser.parse_args()
-    sorts = not (args.parts or args.callables or args.comparisons or args.release or args.memory)
+    sorts = not (args.parts or args.callables or args.floor or args.comparisons or args.release
+                 or args.memory)
     # What the machine was doing when the measuring started: the ratios hold on an idle one.
     args.load_at_start = (f"load average {os.getloadavg()[0]:.2f} at the start"
                           if hasattr(os, "getloadavg") else "load average unknown")
@@ -445,6 +457,38 @@ def compare_callables(parser, args):
                   [("sort(lambda) against run_merge_sort(less_nocase)", table)])
 
 
+def compare_floor(parser, args):
+    """--floor: run_merge_sort, its predicate calls alone and reading their record, each against
+    std::list::sort on the same words."""
+    plan = [(Measurement("sort", kind, layout, shape, words), size)
+            for layout, shape, words, size, kind in itertools.product(
+                LAYOUTS, FLOOR_SHAPES, args.words, args.sizes or DEFAULT_FLOOR_SIZES, FLOOR_KINDS)]
+    plan = checked_and_ordered(parser, args.offered, plan)
+    results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
+
+    def ratio(measurement, size, kind):
+        reference = measurement._replace(kind=REFERENCE["sort"])
+        return min(results[measurement._replace(kind=kind), size]) / min(results[reference, size])
+
+    lines = ["| layout | shape | kind of words | words | run_merge_sort | its calls alone | "
+             "reading their record |", "|---|---|---|---:|---:|---:|---:|"]
+    for measurement, size in plan:
+        if measurement.kind == "string_list":
+            lines.append(" | ".join([f"| {measurement.layout}", measurement.shape,
+                                     measurement.words, f"{size:,}"] + [
+                f"{ratio(measurement, size, kind):.2f}" for kind in FLOOR_KINDS[:3]]) + " |")
+    summary = "\n".join(lines)
+    print(f"Time over std::list::sort's, best of {args.rounds} runs")
+    print()
+    print(summary)
+    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}"),
+                                        ("kind of words", lambda key: key[0].words),
+                                        ("shape", lambda key: key[0].shape),
+                                        ("layout", lambda key: key[0].layout)], "µs")
+    write_results(args, "The sort's predicate calls alone",
+                  [("Each over std::list::sort, best of the runs", summary), ("Every time", table)])
+
+
 def compare_comparisons(parser, args):
     """compare_nocase against strcasecmp on neighbouring words of every kind and order."""
     plan = [(m, size) for m in args.offered if m.mode == "compare" and m.words in args.words
@@ -490,6 +534,8 @@ def main():
         compare_release(parser, args)
     elif args.callables:
         compare_callables(parser, args)
+    elif args.floor:
+        compare_floor(parser, args)
     elif args.comparisons:
         compare_comparisons(parser, args)
     else:

@@ -2,7 +2,8 @@
 // std::list<std::string>::sort and, as the array peer, std::stable_sort over a vector of
 // pointers; the two lists both as appended and scattered (see `layout`), on lists of several
 // shapes (see `shape`) of each kind of word (see random_words.h); and string_list by the same
-// order through sort(compare) and a capturing lambda, as the kind string_list_by_lambda. Also
+// order through sort(compare) and a capturing lambda, as the kind string_list_by_lambda; and
+// run_merge_sort's predicate calls replayed alone, as calls_alone, beside calls_record. Also
 // releases each kind of list once it is sorted, and compares neighbouring words with
 // compare_nocase and with the C library's strcasecmp. Only the operation is timed. Names:
 // sort/KIND/LAYOUT/SHAPE/WORDS/N, release/KIND/LAYOUT/N and compare/FUNCTION/ORDER/WORDS/N.
@@ -280,6 +281,70 @@ void stable_sort_pointers(std::vector<const std::string*>& pointers) {
                    [](const std::string* a, const std::string* b) { return less_nocase(*a, *b); });
 }
 
+// What run_merge_sort's predicate calls cost alone, to tell how far the sort's time is theirs and
+// how far the walk's: the same calls in the same order on the same words where they lie, with
+// every word requested well before it is compared and no link followed or written. Where the words
+// do not stay cached, that is about the least any sort that makes these calls can take; where they
+// do, the requests cost more than they save. The calls are recorded, untimed, from the list's own
+// sort (which moves no word), and replayed from the record; reading the record is timed too, and,
+// as calls_record, on its own.
+struct recorded_calls {
+  std::unique_ptr<string_list> list;
+  std::vector<std::pair<const std::string*, const std::string*>> calls;
+};
+
+recorded_calls record_calls(const words& drawn, layout nodes) {
+  recorded_calls recorded{build_string_list(drawn, nodes), {}};
+  auto& calls = recorded.calls;
+  recorded.list->sort([&calls](const std::string& first, const std::string& second) {
+    calls.emplace_back(&first, &second);
+    return less_nocase(first, second);
+  });
+  return recorded;
+}
+
+void request(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  static_cast<void>(address);
+#endif
+}
+
+// Requests a word's string, then, once that has had time to arrive, the text it points to.
+void replay_calls(recorded_calls& recorded) {
+  constexpr std::size_t strings_ahead = 32;
+  constexpr std::size_t texts_ahead = 16;
+  const auto& calls = recorded.calls;
+  // Called through a pointer it cannot see through, as the sort calls it.
+  bool (*compare)(const std::string&, const std::string&) = less_nocase;
+  benchmark::DoNotOptimize(compare);
+  std::size_t answers = 0;
+  for (std::size_t call = 0; call < calls.size(); ++call) {
+    if (call + strings_ahead < calls.size()) {
+      request(calls[call + strings_ahead].first);
+      request(calls[call + strings_ahead].second);
+    }
+    if (call + texts_ahead < calls.size()) {
+      for (const std::string* word :
+           {calls[call + texts_ahead].first, calls[call + texts_ahead].second}) {
+        request(word->data());
+        request(word->data() + word->size());
+      }
+    }
+    answers += compare(*calls[call].first, *calls[call].second);
+  }
+  benchmark::DoNotOptimize(answers);
+}
+
+void read_call_record(recorded_calls& recorded) {
+  std::uintptr_t sum = 0;
+  for (const auto& [first, second] : recorded.calls) {
+    sum += reinterpret_cast<std::uintptr_t>(first) ^ reinterpret_cast<std::uintptr_t>(second);
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
 // One iteration per size: a process that runs a single size sorts on a fresh heap, as
 // bench/compare_sorts.py runs it. Short words from 10, the others from 1,000.
 void word_counts(benchmark::internal::Benchmark* benchmark, word_kind kind) {
@@ -394,6 +459,8 @@ int main(int argc, char** argv) {
   register_list("string_list", build_string_list);
   register_list("std_list", build_std_list);
   register_sorts("string_list_by_lambda", build_string_list, sort_by_capturing_lambda);
+  register_sorts("calls_alone", record_calls, replay_calls);
+  register_sorts("calls_record", record_calls, read_call_record);
   for (const auto& [order, shape_name] : shapes) {
     for (const auto& [words_kind, words_name] : word_kinds) {
       const std::string name =

@@ -434,21 +434,30 @@ def write_results(args, heading, tables):
     print(f"\nrows appended to {args.results}")
 
 
+# The columns that tell apart the rows of a mode that sorts lists of several shapes and layouts.
+SHAPED_SORT_COLUMNS = [("words", lambda key: f"{key[1]:,}"),
+                       ("kind of words", lambda key: key[0].words),
+                       ("shape", lambda key: key[0].shape),
+                       ("layout", lambda key: key[0].layout)]
+
+
+def measured_sorts(parser, args, kinds, shapes, default_sizes):
+    """The plan of sorts by each of `kinds`, on both layouts, `shapes`, --words and --sizes (or
+    `default_sizes`), checked and ordered, and its results."""
+    plan = [(Measurement("sort", kind, layout, shape, words), size)
+            for layout, shape, words, size, kind in itertools.product(
+                LAYOUTS, shapes, args.words, args.sizes or default_sizes, kinds)]
+    plan = checked_and_ordered(parser, args.offered, plan)
+    return plan, measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
+
+
 def compare_callables(parser, args):
     """--callables: the sort through a capturing lambda against the sort through a function
     pointer, run_merge_sort, on the same words."""
-    kinds = ["string_list_by_lambda", CALLABLES_REFERENCE]
-    plan = [(Measurement("sort", kind, layout, shape, words), size)
-            for layout, shape, words, size, kind in itertools.product(
-                LAYOUTS, CALLABLES_SHAPES, args.words, args.sizes or DEFAULT_CALLABLES_SIZES,
-                kinds)]
-    plan = checked_and_ordered(parser, args.offered, plan)
-    results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
-    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}"),
-                                        ("kind of words", lambda key: key[0].words),
-                                        ("shape", lambda key: key[0].shape),
-                                        ("layout", lambda key: key[0].layout)],
-                        "µs", reference_kind=CALLABLES_REFERENCE)
+    plan, results = measured_sorts(parser, args, ["string_list_by_lambda", CALLABLES_REFERENCE],
+                                   CALLABLES_SHAPES, DEFAULT_CALLABLES_SIZES)
+    table = ratio_table(results, plan, SHAPED_SORT_COLUMNS, "µs",
+                        reference_kind=CALLABLES_REFERENCE)
     print(f"sort through a capturing lambda over run_merge_sort through a function pointer, "
           f"best of {args.rounds} runs")
     print()
@@ -460,11 +469,7 @@ def compare_callables(parser, args):
 def compare_floor(parser, args):
     """--floor: run_merge_sort, its predicate calls alone and reading their record, each against
     std::list::sort on the same words."""
-    plan = [(Measurement("sort", kind, layout, shape, words), size)
-            for layout, shape, words, size, kind in itertools.product(
-                LAYOUTS, FLOOR_SHAPES, args.words, args.sizes or DEFAULT_FLOOR_SIZES, FLOOR_KINDS)]
-    plan = checked_and_ordered(parser, args.offered, plan)
-    results = measure(args.rounds, plan, lambda key: operation_time(args.benchmark, *key))
+    plan, results = measured_sorts(parser, args, FLOOR_KINDS, FLOOR_SHAPES, DEFAULT_FLOOR_SIZES)
 
     def ratio(measurement, size, kind):
         reference = measurement._replace(kind=REFERENCE["sort"])
@@ -481,10 +486,7 @@ def compare_floor(parser, args):
     print(f"Time over std::list::sort's, best of {args.rounds} runs")
     print()
     print(summary)
-    table = ratio_table(results, plan, [("words", lambda key: f"{key[1]:,}"),
-                                        ("kind of words", lambda key: key[0].words),
-                                        ("shape", lambda key: key[0].shape),
-                                        ("layout", lambda key: key[0].layout)], "µs")
+    table = ratio_table(results, plan, SHAPED_SORT_COLUMNS, "µs")
     write_results(args, "The sort's predicate calls alone",
                   [("Each over std::list::sort, best of the runs", summary), ("Every time", table)])
 

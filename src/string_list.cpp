@@ -13,6 +13,7 @@ namespace word_sort {
 
 using detail::string_list_look_ahead::look_ahead;
 using detail::string_list_look_ahead::looking;
+using detail::string_list_look_ahead::next_requests;
 using detail::string_list_look_ahead::no_look_ahead;
 using detail::string_list_look_ahead::word_requests;
 using detail::string_list_ring::link;
@@ -197,6 +198,8 @@ looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t 
                                  looking how);
 template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
+template <typename Pred>
+void merge_pass_requesting_next(link& sentinel, std::size_t width, Pred pred);
 template <typename LookAhead, typename Pred>
 void merge_single_nodes(link& sentinel, Pred pred, LookAhead& ahead);
 template <typename LookAhead, typename Pred>
@@ -259,10 +262,14 @@ void string_list::sort_with(Pred pred) {
       detail::string_list_look_ahead::pays_off_on(count_) ? looking::merge_requests : looking::off;
   const bool requests_words =
       how != looking::off && detail::string_list_look_ahead::requests_words(begin());
+  const bool requests_next =
+      how == looking::off && detail::string_list_look_ahead::requests_next(count_, begin());
   for (std::size_t width = 1; count_ > width; width *= 2) {
-    if (how == looking::off) {
-      no_look_ahead none;
+    if (how == looking::off && !requests_next) {
+      no_look_ahead<next_requests::off> none;
       merge_pass(sentinel_, width, pred, none);
+    } else if (how == looking::off) {
+      merge_pass_requesting_next(sentinel_, width, pred);
     } else if (requests_words) {
       how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(sentinel_, count_, width,
                                                                           pred, how);
@@ -284,7 +291,7 @@ void string_list::merge_by(string_list& other, detail::predicate_ref compare) {
     return;  // This list was empty: other's words, in their order, are the merge.
   }
   const prev_links_restorer restorer{sentinel_};
-  no_look_ahead none;
+  no_look_ahead<next_requests::off> none;
   merge_adjacent_runs(&sentinel_, back1, sentinel_.prev, compare, none);
 }
 
@@ -299,6 +306,24 @@ looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t 
   merge_pass(sentinel, width, pred, ahead);
   return ahead.next_pass();
 }
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#define WORD_SORT_NOT_INLINED __declspec(noinline)
+#else
+#define WORD_SORT_NOT_INLINED [[gnu::noinline]]
+#endif
+
+// One pass without the look-ahead that requests the node after each node the merge reaches; a
+// function of its own, as inlined into the sort it moved the code of the pass most short lists
+// take, and those ran slower.
+template <typename Pred>
+WORD_SORT_NOT_INLINED void merge_pass_requesting_next(link& sentinel, std::size_t width,
+                                                      Pred pred) {
+  no_look_ahead<next_requests::on> next_only;
+  merge_pass(sentinel, width, pred, next_only);
+}
+
+#undef WORD_SORT_NOT_INLINED
 
 // The link a predicate's answer picks, found with a mask, since compilers turn a plain
 // conditional back into a branch at will.

@@ -48,7 +48,7 @@
 // placed_through from the merge and the first pass, next_pass from the sort between passes (which
 // reads the next links of the list's first nodes), and prefetch_node, a request alone, which also
 // serves the prev links' rebuild. Where it does not pay off, the passes take no_look_ahead instead,
-// whose calls do nothing.
+// which at most requests the node after each node the merge reaches.
 
 #include <array>
 #include <cassert>
@@ -125,20 +125,22 @@ inline bool requests_words(string_list_ring::const_iterator first) noexcept {
   return outside * 2 >= sample_words;
 }
 
-// Whether the list is scattered over memory: whether more than half of the sample_words steps
-// along its order from `first` jump further than assumed_page_bytes, forward or back. A word lies
-// at the same place in every node, so the steps between words are the steps between nodes.
-inline bool scattered(string_list_ring::const_iterator first) noexcept {
+// Whether the list is scattered over memory: whether more than half of `steps` steps along its
+// order from `first` jump further than assumed_page_bytes, forward or back. The list must have
+// more than `steps` words. A word lies at the same place in every node, so the steps between
+// words are the steps between nodes.
+inline bool scattered(string_list_ring::const_iterator first,
+                      std::size_t steps = sample_words) noexcept {
   std::size_t far_steps = 0;
   auto from = reinterpret_cast<std::uintptr_t>(&*first);
-  for (std::size_t step = 0; step < sample_words; ++step) {
+  for (std::size_t step = 0; step < steps; ++step) {
     const auto to = reinterpret_cast<std::uintptr_t>(&*++first);
     if ((to > from ? to - from : from - to) > assumed_page_bytes) {
       ++far_steps;
     }
     from = to;
   }
-  return far_steps * 2 > sample_words;
+  return far_steps * 2 > steps;
 }
 
 // Requests both cache lines a node at `position` may span: its links and its word's inline
@@ -313,13 +315,38 @@ class look_ahead {
   std::size_t reaches_ = 0;  // How many nodes the merge has reached in this pass.
 };
 
-// The look-ahead's stand-in on lists too short to look ahead, or where it has stopped paying off:
-// every call does nothing, so that such a pass compiles to the merge alone, without a run-time
-// test in each call.
+// Whether a pass without the look-ahead requests the node after each node the merge reaches.
+enum class next_requests { off, on };
+
+// How many steps along a list too short to look ahead tell whether it is scattered: a short
+// list's sort is short too, and on such lists the steps are nearly all near or nearly all far.
+inline constexpr std::size_t short_sample_steps = 32;
+
+// Whether a list too short to look ahead requests the next node as no_look_ahead<on> does: where
+// it is scattered over memory, so that the processor cannot tell where the next node lies, and
+// longer than the sample that tells it. On a list whose nodes follow one another in memory, the
+// processor requests them itself, and the requests would only cost instructions. Decided once,
+// before the sort moves a node.
+inline bool requests_next(std::size_t count, string_list_ring::const_iterator first) noexcept {
+  return can_prefetch && speed_parts::has(speed_parts::part::next_requests) &&
+         count > short_sample_steps && scattered(first, short_sample_steps);
+}
+
+// The look-ahead's stand-in on lists too short to look ahead, or where it has stopped paying off,
+// with no test at run time in any call. With next_requests::on, it requests the node after each
+// node the merge reaches, the next the merge takes from that run if the reached one is placed:
+// the request goes out while the merge compares the reached node's word, where the merge alone
+// would ask for that node only after the answer. It reads the reached node's next link, which
+// names a node of the ring or the sentinel all through the sort. Its other calls do nothing.
+template <next_requests Next>
 class no_look_ahead {
  public:
   void pair_started() noexcept {}
-  void reached(const link* /*position*/) noexcept {}
+  void reached(const link* position) noexcept {
+    if constexpr (Next == next_requests::on) {
+      prefetch(position->next);
+    }
+  }
   void placed_through(const link* /*placed*/) noexcept {}
 };
 

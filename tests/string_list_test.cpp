@@ -297,6 +297,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(tested.param).name) + "_" + name_of(std::get<1>(tested.param));
     });
 
+// A list too short to look ahead but scattered over memory, as a long-lived list is, requests the
+// node after each node the merge reaches; one whose nodes lie in its order does not. Either way
+// the calls and the order are the model's, with merges that end on either run, the ring's end
+// among them.
+TEST_F(RunMergeSort, MakesTheModelsCallsWhetherOrNotItRequestsTheNextNode) {
+  namespace look_ahead = detail::string_list_look_ahead;
+  const bool can_request = look_ahead::can_prefetch &&
+                           detail::speed_parts::has(detail::speed_parts::part::next_requests);
+  const named_predicate predicates[] = {{"strict", key_less},
+                                        {"non_strict", key_greater_equal},
+                                        {"inconsistent", coin_toss},
+                                        {"always_true", always_true},
+                                        {"always_false", always_false}};
+  for (const std::size_t length : {std::size_t{1000}, look_ahead::fewest_words / 4 + 3}) {
+    for (const bool scattered : {false, true}) {
+      for (const named_predicate& predicate : predicates) {
+        for (const sort_entry entry :
+             {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
+          SCOPED_TRACE(std::to_string(length) + (scattered ? " scattered, " : " fresh, ") +
+                       predicate.name + ", through " + name_of(entry));
+          string_list list;
+          fill(list, random_keyed_words(length, 13));
+          if (scattered) {
+            list.run_merge_sort(by_hash);
+          }
+          ASSERT_EQ(look_ahead::requests_next(list.size(), list.begin()), scattered && can_request);
+          expect_calls_and_order_of_the_model(list, predicate.pred, entry);
+        }
+      }
+    }
+  }
+}
+
 // With a strict predicate equal words keep their order; with a non-strict one they end up in
 // exactly the reverse of it. Each key appears twice so that every length has ties.
 TEST_F(RunMergeSort, OrdersEqualWordsByThePredicatesStrictness) {

@@ -15,9 +15,11 @@ long (outside the string's inline buffer), paths (long shared prefixes) and pros
   the part switched off against the full build, on the words, sizes and layouts where it acts.
 - --callables: string_list's sort through a capturing lambda against run_merge_sort through a
   function pointer, the same order, on random and sorted lists of both layouts at --sizes.
-- --floor: run_merge_sort against its predicate calls alone, replayed with every word requested
-  ahead, and against std::list::sort, on random and sorted lists of both layouts at --sizes:
-  how much of the sort's time its calls take, and how much is left to the walk.
+- --floor: run_merge_sort against itself with every node and word requested ahead from the
+  record of its calls, against those calls alone, replayed with every word requested ahead, and
+  against std::list::sort, on random and sorted lists of both layouts at --sizes: how much of the
+  sort's time its calls take, how much is left to the walk, and how much of that requests could
+  hide.
 - --comparisons: compare_nocase against the C library's strcasecmp on neighbouring words, as
   drawn and sorted, for every kind of word in --words.
 - --release: releasing a sorted list, each kind against the other.
@@ -48,6 +50,7 @@ CONTENDERS = [
     Contender("string_list_by_lambda", "sort by a capturing lambda", None, None),
     Contender("calls_alone", "run_merge_sort's calls alone", None, None),
     Contender("calls_record", "reading the record of the calls", None, None),
+    Contender("requests_from_record", "run_merge_sort requesting from its record", None, None),
     Contender("compare_nocase", "compare_nocase", None, None),
     Contender("strcasecmp", "strcasecmp", None, None),
 ]
@@ -59,7 +62,7 @@ SORT_KINDS = ["string_list", "std_list", "stable_sort_of_pointers"]
 CALLABLES_REFERENCE = "string_list"
 CALLABLES_SHAPES = ["random", "sorted"]
 DEFAULT_CALLABLES_SIZES = [1000, 100000]
-FLOOR_KINDS = ["string_list", "calls_alone", "calls_record", "std_list"]
+FLOOR_KINDS = ["string_list", "requests_from_record", "calls_alone", "calls_record", "std_list"]
 FLOOR_SHAPES = ["random", "sorted"]
 DEFAULT_FLOOR_SIZES = [10000, 1000000]
 LAYOUTS = ["fresh", "scattered"]
@@ -469,21 +472,23 @@ def compare_callables(parser, args):
 
 
 def compare_floor(parser, args):
-    """--floor: run_merge_sort, its predicate calls alone and reading their record, each against
-    std::list::sort on the same words."""
+    """--floor: run_merge_sort, the same requesting every node and word ahead from the record of
+    its calls, its predicate calls alone and reading their record, each against std::list::sort on
+    the same words."""
     plan, results = measured_sorts(parser, args, FLOOR_KINDS, FLOOR_SHAPES, DEFAULT_FLOOR_SIZES)
 
     def ratio(measurement, size, kind):
         reference = measurement._replace(kind=REFERENCE["sort"])
         return min(results[measurement._replace(kind=kind), size]) / min(results[reference, size])
 
-    lines = ["| layout | shape | kind of words | words | run_merge_sort | its calls alone | "
-             "reading their record |", "|---|---|---|---:|---:|---:|---:|"]
+    lines = ["| layout | shape | kind of words | words | run_merge_sort | "
+             "requesting from its record | its calls alone | reading their record |",
+             "|---|---|---|---:|---:|---:|---:|---:|"]
     for measurement, size in plan:
         if measurement.kind == "string_list":
             lines.append(" | ".join([f"| {measurement.layout}", measurement.shape,
                                      measurement.words, f"{size:,}"] + [
-                f"{ratio(measurement, size, kind):.2f}" for kind in FLOOR_KINDS[:3]]) + " |")
+                f"{ratio(measurement, size, kind):.2f}" for kind in FLOOR_KINDS[:4]]) + " |")
     summary = "\n".join(lines)
     print(f"Time over std::list::sort's, best of {args.rounds} runs")
     print()

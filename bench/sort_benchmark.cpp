@@ -2,10 +2,12 @@
 // std::list<std::string>::sort and, as the array peer, std::stable_sort over a vector of
 // pointers; the two lists both as appended and scattered (see `layout`), on lists of several
 // shapes (see `shape`) of each kind of word (see random_words.h); and string_list by the same
-// order through sort(compare) and a capturing lambda, as the kind string_list_by_lambda; and
-// run_merge_sort's predicate calls replayed alone, as calls_alone, beside calls_record. Also
-// releases each kind of list once it is sorted, and compares neighbouring words with
-// compare_nocase and with the C library's strcasecmp. Only the operation is timed. Names:
+// order through sort(compare) and a capturing lambda, as the kind string_list_by_lambda;
+// run_merge_sort's predicate calls replayed alone, as calls_alone, beside calls_record; and
+// run_merge_sort requesting every node and word ahead from that record, as
+// requests_from_record. Also releases each kind of list once it is sorted, and compares
+// neighbouring words with compare_nocase and with the C library's strcasecmp. Only the
+// operation is timed. Names:
 // sort/KIND/LAYOUT/SHAPE/WORDS/N, release/KIND/LAYOUT/N and compare/FUNCTION/ORDER/WORDS/N.
 //
 // Words no sort has seen: a processor learns the outcomes of a branch sequence that repeats, so
@@ -288,19 +290,25 @@ void stable_sort_pointers(std::vector<const std::string*>& pointers) {
 // do, the requests cost more than they save. The calls are recorded, untimed, from the list's own
 // sort (which moves no word), and replayed from the record; reading the record is timed too, and,
 // as calls_record, on its own.
+using call_record = std::vector<std::pair<const std::string*, const std::string*>>;
+
 struct recorded_calls {
   std::unique_ptr<string_list> list;
-  std::vector<std::pair<const std::string*, const std::string*>> calls;
+  call_record calls;
 };
 
-recorded_calls record_calls(const words& drawn, layout nodes) {
-  recorded_calls recorded{build_string_list(drawn, nodes), {}};
+recorded_calls record_calls_of(std::unique_ptr<string_list> list) {
+  recorded_calls recorded{std::move(list), {}};
   auto& calls = recorded.calls;
   recorded.list->sort([&calls](const std::string& first, const std::string& second) {
     calls.emplace_back(&first, &second);
     return less_nocase(first, second);
   });
   return recorded;
+}
+
+recorded_calls record_calls(const words& drawn, layout nodes) {
+  return record_calls_of(build_string_list(drawn, nodes));
 }
 
 void request(const void* address) {
@@ -311,30 +319,89 @@ void request(const void* address) {
 #endif
 }
 
-// Requests a word's string, then, once that has had time to arrive, the text it points to.
-void replay_calls(recorded_calls& recorded) {
-  constexpr std::size_t strings_ahead = 32;
+// Requests what call `call` of `calls` will read, some calls ahead: each word's node, that is its
+// string and the two links just before it, then, once that has had time to arrive, the text the
+// string points to. Always inlined: GCC takes a function that only requests memory for one
+// without effect, and drops its calls.
+#if defined(__GNUC__) || defined(__clang__)
+#define ALWAYS_INLINED [[gnu::always_inline]] inline
+#else
+#define ALWAYS_INLINED inline
+#endif
+ALWAYS_INLINED void request_ahead(const call_record& calls, std::size_t call) {
+  constexpr std::size_t nodes_ahead = 32;
   constexpr std::size_t texts_ahead = 16;
+  if (call + nodes_ahead < calls.size()) {
+    for (const std::string* word :
+         {calls[call + nodes_ahead].first, calls[call + nodes_ahead].second}) {
+      const auto* const bytes = reinterpret_cast<const char*>(word);
+      request(bytes - 2 * sizeof(void*));
+      request(bytes + sizeof(std::string) - 1);
+    }
+  }
+  if (call + texts_ahead < calls.size()) {
+    for (const std::string* word :
+         {calls[call + texts_ahead].first, calls[call + texts_ahead].second}) {
+      request(word->data());
+      request(word->data() + word->size());
+    }
+  }
+}
+
+#undef ALWAYS_INLINED
+
+void replay_calls(recorded_calls& recorded) {
   const auto& calls = recorded.calls;
   // Called through a pointer it cannot see through, as the sort calls it.
   bool (*compare)(const std::string&, const std::string&) = less_nocase;
   benchmark::DoNotOptimize(compare);
   std::size_t answers = 0;
   for (std::size_t call = 0; call < calls.size(); ++call) {
-    if (call + strings_ahead < calls.size()) {
-      request(calls[call + strings_ahead].first);
-      request(calls[call + strings_ahead].second);
-    }
-    if (call + texts_ahead < calls.size()) {
-      for (const std::string* word :
-           {calls[call + texts_ahead].first, calls[call + texts_ahead].second}) {
-        request(word->data());
-        request(word->data() + word->size());
-      }
-    }
+    request_ahead(calls, call);
     answers += compare(*calls[call].first, *calls[call].second);
   }
   benchmark::DoNotOptimize(answers);
+}
+
+// The least the sort itself takes where every miss is requested in time: run_merge_sort, on a list
+// in its first order again, with every node and word it will compare requested from the record of
+// its own calls, as replay_calls requests them. Unlike the calls alone, this walks and writes the
+// links. The calls are recorded on the list, untimed, which is then put back in its first order:
+// the same nodes where they lie, so the sort makes the same calls again.
+recorded_calls record_calls_then_restore_order(const words& drawn, layout nodes) {
+  auto list = build_string_list(drawn, nodes);
+  std::vector<string_list::const_iterator> first_order;
+  for (auto word = list->cbegin(); word != list->cend(); ++word) {
+    first_order.push_back(word);
+  }
+  recorded_calls recorded = record_calls_of(std::move(list));
+  for (const auto word : first_order) {
+    recorded.list->splice(recorded.list->cend(), *recorded.list, word);
+  }
+  check_order(*recorded.list, drawn);
+  return recorded;
+}
+
+// The record the predicate below requests from, and how many calls it has answered:
+// run_merge_sort takes a plain function, as the program passes it, so this lives outside it.
+struct requests_from_record {
+  const recorded_calls* recorded = nullptr;
+  std::size_t calls_answered = 0;
+};
+requests_from_record current_record;
+
+bool less_nocase_requesting_ahead(const std::string& first, const std::string& second) {
+  request_ahead(current_record.recorded->calls, current_record.calls_answered++);
+  return less_nocase(first, second);
+}
+
+void sort_requesting_from_record(recorded_calls& recorded) {
+  current_record = {&recorded, 0};
+  recorded.list->run_merge_sort(less_nocase_requesting_ahead);
+  if (current_record.calls_answered != recorded.calls.size()) {
+    std::fputs("a sort made other calls than its record's\n", stderr);
+    std::abort();
+  }
 }
 
 void read_call_record(recorded_calls& recorded) {
@@ -461,6 +528,8 @@ int main(int argc, char** argv) {
   register_sorts("string_list_by_lambda", build_string_list, sort_by_capturing_lambda);
   register_sorts("calls_alone", record_calls, replay_calls);
   register_sorts("calls_record", record_calls, read_call_record);
+  register_sorts("requests_from_record", record_calls_then_restore_order,
+                 sort_requesting_from_record);
   for (const auto& [order, shape_name] : shapes) {
     for (const auto& [words_kind, words_name] : word_kinds) {
       const std::string name =

@@ -62,7 +62,11 @@ SORT_KINDS = ["string_list", "std_list", "stable_sort_of_pointers"]
 CALLABLES_REFERENCE = "string_list"
 CALLABLES_SHAPES = ["random", "sorted"]
 DEFAULT_CALLABLES_SIZES = [1000, 100000]
-FLOOR_KINDS = ["string_list", "requests_from_record", "calls_alone", "calls_record", "std_list"]
+# --floor's columns, each a kind of sort over the reference's time, and their titles.
+FLOOR_COLUMNS = [("string_list", "run_merge_sort"),
+                 ("requests_from_record", "requesting from its record"),
+                 ("calls_alone", "its calls alone"), ("calls_record", "reading their record")]
+FLOOR_KINDS = [kind for kind, _ in FLOOR_COLUMNS] + [REFERENCE["sort"]]
 FLOOR_SHAPES = ["random", "sorted"]
 DEFAULT_FLOOR_SIZES = [10000, 1000000]
 LAYOUTS = ["fresh", "scattered"]
@@ -481,14 +485,14 @@ def compare_floor(parser, args):
         reference = measurement._replace(kind=REFERENCE["sort"])
         return min(results[measurement._replace(kind=kind), size]) / min(results[reference, size])
 
-    lines = ["| layout | shape | kind of words | words | run_merge_sort | "
-             "requesting from its record | its calls alone | reading their record |",
-             "|---|---|---|---:|---:|---:|---:|---:|"]
+    lines = ["| layout | shape | kind of words | words | "
+             + " | ".join(title for _, title in FLOOR_COLUMNS) + " |",
+             "|---|---|---|---:|" + "---:|" * len(FLOOR_COLUMNS)]
     for measurement, size in plan:
-        if measurement.kind == "string_list":
+        if measurement.kind == FLOOR_COLUMNS[0][0]:
             lines.append(" | ".join([f"| {measurement.layout}", measurement.shape,
                                      measurement.words, f"{size:,}"] + [
-                f"{ratio(measurement, size, kind):.2f}" for kind in FLOOR_KINDS[:4]]) + " |")
+                f"{ratio(measurement, size, kind):.2f}" for kind, _ in FLOOR_COLUMNS]) + " |")
     summary = "\n".join(lines)
     print(f"Time over std::list::sort's, best of {args.rounds} runs")
     print()

@@ -382,6 +382,9 @@ PARTS = [
          ["scattered"], ["sorted", "reversed", "appended"], ["short"], [100000, 1000000]),
     Part("next_requests", "requests the node after each one the merge reaches, on a scattered "
          "list too short to look ahead", LAYOUTS, ["random", "sorted"], WORDS, [1000, 10000]),
+    Part("short_skip_links", "leaves skip links in a short scattered list's first pass for the "
+         "passes after to request", ["scattered"], ["random", "sorted", "appended"], WORDS,
+         [1000, 10000]),
     Part("branch_free_first_pass", "swaps the first pass's pairs by a mask, not a branch",
          ["fresh"], ["random"], ["short"], [10, 1000, 100000]),
     Part("sixteen_byte_comparison", "compares long words 16 bytes a step",

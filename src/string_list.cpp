@@ -199,7 +199,8 @@ looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t 
 template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
 template <typename Pred>
-void merge_pass_requesting_next(link& sentinel, std::size_t width, Pred pred);
+bool merge_pass_requesting_next(link& sentinel, std::size_t count, std::size_t width, Pred pred,
+                                bool requests_skip_links);
 template <typename LookAhead, typename Pred>
 void merge_single_nodes(link& sentinel, Pred pred, LookAhead& ahead);
 template <typename LookAhead, typename Pred>
@@ -232,9 +233,9 @@ struct prev_links_restorer {
 //                                                     merge_single_nodes),
 //                                                     after the look-ahead's
 //                                                     last write to it
-//     any other node, and      spare: a skip link,    by the look-ahead       by the look-ahead,
-//       the sentinel           or stale                                       only to request
-//       nodes:
+//     any other node, and      spare: a skip link,    by the look-ahead (a    by the look-ahead,
+//       the sentinel           or stale               short list's: in its    only to request
+//                                                     first pass alone)       nodes:
 //                                                                             by the merge as it
 //                                                                             reaches a node, and
 //                                                                             by the trailer as it
@@ -264,12 +265,14 @@ void string_list::sort_with(Pred pred) {
       how != looking::off && detail::string_list_look_ahead::requests_words(begin());
   const bool requests_next =
       how == looking::off && detail::string_list_look_ahead::requests_next(count_, begin());
+  bool requests_skip_links = false;
   for (std::size_t width = 1; count_ > width; width *= 2) {
     if (how == looking::off && !requests_next) {
       no_look_ahead<next_requests::off> none;
       merge_pass(sentinel_, width, pred, none);
     } else if (how == looking::off) {
-      merge_pass_requesting_next(sentinel_, width, pred);
+      requests_skip_links =
+          merge_pass_requesting_next(sentinel_, count_, width, pred, requests_skip_links);
     } else if (requests_words) {
       how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(sentinel_, count_, width,
                                                                           pred, how);
@@ -313,14 +316,29 @@ looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t 
 #define WORD_SORT_NOT_INLINED [[gnu::noinline]]
 #endif
 
-// One pass without the look-ahead that requests the node after each node the merge reaches; a
-// function of its own, as inlined into the sort it moved the code of the pass most short lists
-// take, and those ran slower.
+// One pass without the look-ahead over a list of `count` nodes that requests the node after each
+// node the merge reaches; where leaves_short_skip_links holds, the first pass also leaves skip
+// links, and a later pass requests the nodes they name if `requests_skip_links` says so. Returns
+// whether the next pass should. A function of its own, as inlined into the sort it moved the code
+// of the pass most short lists take, and those ran slower.
 template <typename Pred>
-WORD_SORT_NOT_INLINED void merge_pass_requesting_next(link& sentinel, std::size_t width,
-                                                      Pred pred) {
+WORD_SORT_NOT_INLINED bool merge_pass_requesting_next(link& sentinel, std::size_t count,
+                                                      std::size_t width, Pred pred,
+                                                      bool requests_skip_links) {
+  namespace look_ahead = detail::string_list_look_ahead;
+  if (width == 1 && look_ahead::leaves_short_skip_links(count)) {
+    look_ahead::short_skip_link_writer writer(&sentinel);
+    merge_pass(sentinel, width, pred, writer);
+    return look_ahead::short_skip_links_pay_in_pass_after(width, false, 0, count);
+  }
+  if (requests_skip_links) {
+    look_ahead::short_skip_link_requests requests;
+    merge_pass(sentinel, width, pred, requests);
+    return look_ahead::short_skip_links_pay_in_pass_after(width, true, requests.reaches(), count);
+  }
   no_look_ahead<next_requests::on> next_only;
   merge_pass(sentinel, width, pred, next_only);
+  return false;
 }
 
 #undef WORD_SORT_NOT_INLINED

@@ -49,6 +49,12 @@
 // reads the next links of the list's first nodes), and prefetch_node, a request alone, which also
 // serves the prev links' rebuild. Where it does not pay off, the passes take no_look_ahead instead,
 // which at most requests the node after each node the merge reaches.
+//
+// A scattered list too short for all that, which sits in the second-level cache, has a lighter
+// look-ahead: its first pass leaves skip links in the spare prev links of its pairs' back nodes
+// (short_skip_link_writer), and later passes request the nodes they name while that pays
+// (short_skip_link_requests). No walk of its own, and after the first pass no write: a merge
+// that reaches a node only reads its prev link to request the node it names.
 
 #include <array>
 #include <cassert>
@@ -141,6 +147,23 @@ inline bool scattered(string_list_ring::const_iterator first,
     from = to;
   }
   return far_steps * 2 > steps;
+}
+
+// The share of a pass's nodes its merges must reach for the pass to count as one that reaches
+// nearly every node, as on random words. A pass reaches a node when it compares its word. On
+// random words a pass of runs of two and more reaches 11 of 12 nodes; where every merge leaves a
+// run's tail in place, as on sorted or reversed words, it reaches 3 of 4 in a pass of runs of two
+// and about half in the wider passes. 7 in 8 lies between.
+struct share {
+  std::size_t in;
+  std::size_t of;
+};
+inline constexpr share most_nodes_reached{7, 8};
+
+// Whether a pass over `count` nodes that reached `reaches` of them reached more than
+// most_nodes_reached.
+inline bool reached_most_nodes(std::size_t reaches, std::size_t count) noexcept {
+  return reaches * most_nodes_reached.of > count * most_nodes_reached.in;
 }
 
 // Requests both cache lines a node at `position` may span: its links and its word's inline
@@ -268,7 +291,7 @@ class look_ahead {
     if (width_ == 1) {
       return list_scattered() ? looking::trailer_requests_too : looking::merge_requests;
     }
-    if (reaches_ * most_nodes_reached.of > count_ * most_nodes_reached.in) {
+    if (reached_most_nodes(reaches_, count_)) {
       return looking::merge_requests;
     }
     return speed_parts::has(speed_parts::part::scatter_rule) && list_scattered()
@@ -277,16 +300,6 @@ class look_ahead {
   }
 
  private:
-  // The share of a pass's nodes its merges must reach for the look-ahead to go on regardless of
-  // layout. A pass reaches a node when it compares its word. On random words a pass of runs of
-  // two and more reaches 11 of 12 nodes; where every merge leaves a run's tail in place, as on
-  // sorted or reversed words, it reaches 3 of 4 in a pass of runs of two and about half in the
-  // wider passes. 7 in 8 lies between.
-  struct share {
-    std::size_t in;
-    std::size_t of;
-  };
-  static constexpr share most_nodes_reached{7, 8};
   // How many reaches later a target's successor, or its word, is requested: about the time a
   // miss takes.
   static constexpr std::size_t successor_delay = 16;
@@ -349,6 +362,78 @@ class no_look_ahead {
   }
   void placed_through(const link* /*placed*/) noexcept {}
 };
+
+// How far a short list's skip link reaches: from a back node of the first pass's output to the
+// back node short_skip_distance places after it. Also the widest runs whose passes request the
+// nodes those links name whatever the words (see short_skip_links_pay_in_pass_after).
+inline constexpr std::size_t short_skip_distance = 32;
+static_assert(short_skip_distance % 2 == 0, "a skip link joins two back nodes of pairs");
+// Below this many words a list lies in the first-level cache or near it, and the skip links cost
+// more than they save; the power of two lies between the lengths where they were seen to cost
+// and to pay.
+inline constexpr std::size_t short_skip_fewest_words = std::size_t{1} << 12;
+static_assert(short_skip_fewest_words < fewest_words, "no list would take the skip links");
+
+// Whether a list of `count` words that requests_next holds for leaves skip links in its first
+// pass.
+inline bool leaves_short_skip_links(std::size_t count) noexcept {
+  return speed_parts::has(speed_parts::part::short_skip_links) && count >= short_skip_fewest_words;
+}
+
+// The first pass of a list that requests_next and leaves_short_skip_links hold for: besides
+// what no_look_ahead<next_requests::on> requests, it leaves in each pair's back node, whose prev
+// link is spare, a skip link to the back node placed short_skip_distance places later; the last
+// pairs' links go to the sentinel. A pass merges aligned blocks of places, and its nodes stay in
+// their block: so the node a skip link names is reached soon after the node that holds it while
+// runs are short, whatever the words, and in every pass where merges leave runs in place, as on
+// sorted words, where the order hardly changes.
+class short_skip_link_writer {
+ public:
+  explicit short_skip_link_writer(link* sentinel) noexcept { recent_backs_.fill(sentinel); }
+  void pair_started() noexcept {}
+  // A member like the other look-aheads' reached, which the merge calls on its look-ahead.
+  // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+  void reached(const link* position) noexcept { prefetch(position->next); }
+  // `placed` is a pair's back node: the pass places pairs whole.
+  void placed_through(link* placed) noexcept {
+    link*& slot = recent_backs_[pairs_placed_++ % recent_backs_.size()];
+    slot->prev = placed;
+    slot = placed;
+  }
+
+ private:
+  std::array<link*, short_skip_distance / 2> recent_backs_;  // The last pairs' back nodes.
+  std::size_t pairs_placed_ = 0;
+};
+
+// A later pass of such a list: besides the node after each node the merge reaches, it requests
+// the node the reached node's prev link names, which a back node of the first pass still holds
+// as a skip link unless a note replaced it; other prev links name other nodes of the ring, or
+// the sentinel, and their requests are wasted. It never writes a link.
+class short_skip_link_requests {
+ public:
+  void pair_started() noexcept {}
+  void reached(const link* position) noexcept {
+    ++reaches_;
+    prefetch(position->next);
+    prefetch(position->prev);
+  }
+  void placed_through(const link* /*placed*/) noexcept {}
+  std::size_t reaches() const noexcept { return reaches_; }
+
+ private:
+  std::size_t reaches_ = 0;
+};
+
+// Whether the pass after a pass of runs of `width`, over `count` nodes, requests the nodes skip
+// links name: while runs are no longer than a skip link, the node named lies in the same block
+// or a few merges further on; in wider passes, only while the pass before, which requested them
+// too, reached at most most_nodes_reached of the nodes. On random words a wide block's nodes
+// are reached in any order, and the requests cost more than they save.
+inline bool short_skip_links_pay_in_pass_after(std::size_t width, bool requested,
+                                               std::size_t reaches, std::size_t count) noexcept {
+  return 2 * width <= short_skip_distance || (requested && !reached_most_nodes(reaches, count));
+}
 
 }  // namespace word_sort::detail::string_list_look_ahead
 

@@ -298,32 +298,45 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A list too short to look ahead but scattered over memory, as a long-lived list is, requests the
-// node after each node the merge reaches; one whose nodes lie in its order does not. Either way
-// the calls and the order are the model's, with merges that end on either run, the ring's end
-// among them.
+// node after each node the merge reaches, and its first pass leaves skip links that later passes
+// request, if it is long enough for them to pay: every pass while runs are short, and the wider
+// passes only where merges leave runs in place (a sorted list re-sorted the same way, always
+// false) or move them whole (re-sorted the other way, always true); random words stop them. A
+// list whose nodes lie in its order does none of this. Either way the calls and the order are the
+// model's, with merges that end on either run, the ring's end among them.
 TEST_F(RunMergeSort, MakesTheModelsCallsWhetherOrNotItRequestsTheNextNode) {
   namespace look_ahead = detail::string_list_look_ahead;
   const bool can_request = look_ahead::can_prefetch &&
                            detail::speed_parts::has(detail::speed_parts::part::next_requests);
-  const named_predicate predicates[] = {{"strict", key_less},
-                                        {"non_strict", key_greater_equal},
-                                        {"inconsistent", coin_toss},
-                                        {"always_true", always_true},
-                                        {"always_false", always_false}};
-  for (const std::size_t length : {std::size_t{1000}, look_ahead::fewest_words / 4 + 3}) {
+  const struct {
+    const char* name;
+    word_predicate sorted_by;
+    word_predicate pred;
+  } cases[] = {{"strict", nullptr, key_less},
+               {"non_strict", nullptr, key_greater_equal},
+               {"inconsistent", nullptr, coin_toss},
+               {"always_true", nullptr, always_true},
+               {"always_false", nullptr, always_false},
+               {"sorted, re-sorted the same way", by_key, key_less},
+               {"sorted, re-sorted the other way", by_key, key_greater_equal}};
+  for (const std::size_t length : {std::size_t{1000}, look_ahead::short_skip_fewest_words - 1,
+                                   look_ahead::short_skip_fewest_words + 3}) {
     for (const bool scattered : {false, true}) {
-      for (const named_predicate& predicate : predicates) {
+      for (const auto& c : cases) {
         for (const sort_entry entry :
              {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
-          SCOPED_TRACE(std::to_string(length) + (scattered ? " scattered, " : " fresh, ") +
-                       predicate.name + ", through " + name_of(entry));
+          SCOPED_TRACE(std::to_string(length) + (scattered ? " scattered, " : " fresh, ") + c.name +
+                       ", through " + name_of(entry));
           string_list list;
           fill(list, random_keyed_words(length, 13));
           if (scattered) {
             list.run_merge_sort(by_hash);
           }
+          if (c.sorted_by != nullptr) {
+            list.run_merge_sort(c.sorted_by);
+          }
           ASSERT_EQ(look_ahead::requests_next(list.size(), list.begin()), scattered && can_request);
-          expect_calls_and_order_of_the_model(list, predicate.pred, entry);
+          expect_calls_and_order_of_the_model(list, c.pred, entry);
         }
       }
     }

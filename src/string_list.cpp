@@ -329,12 +329,12 @@ WORD_SORT_NOT_INLINED bool merge_pass_requesting_next(link& sentinel, std::size_
   if (width == 1 && look_ahead::leaves_short_skip_links(count)) {
     look_ahead::short_skip_link_writer writer(&sentinel);
     merge_pass(sentinel, width, pred, writer);
-    return look_ahead::short_skip_links_pay_in_pass_after(width, false, 0, count);
+    return true;  // The next pass's runs of two are shorter than a skip link.
   }
   if (requests_skip_links) {
     look_ahead::short_skip_link_requests requests;
     merge_pass(sentinel, width, pred, requests);
-    return look_ahead::short_skip_links_pay_in_pass_after(width, true, requests.reaches(), count);
+    return requests.pay_in_pass_after(width, count);
   }
   no_look_ahead<next_requests::on> next_only;
   merge_pass(sentinel, width, pred, next_only);

@@ -365,7 +365,7 @@ class no_look_ahead {
 
 // How far a short list's skip link reaches: from a back node of the first pass's output to the
 // back node short_skip_distance places after it. Also the widest runs whose passes request the
-// nodes those links name whatever the words (see short_skip_links_pay_in_pass_after).
+// nodes those links name whatever the words (see short_skip_link_requests).
 inline constexpr std::size_t short_skip_distance = 32;
 static_assert(short_skip_distance % 2 == 0, "a skip link joins two back nodes of pairs");
 // Below this many words a list lies in the first-level cache or near it, and the skip links cost
@@ -419,21 +419,19 @@ class short_skip_link_requests {
     prefetch(position->prev);
   }
   void placed_through(const link* /*placed*/) noexcept {}
-  std::size_t reaches() const noexcept { return reaches_; }
+
+  // Whether the pass after this one, of runs of `width` over `count` nodes, requests them too:
+  // while runs are no longer than a skip link, the node named lies in the same block or a few
+  // merges further on; in wider passes, only while this pass reached at most most_nodes_reached
+  // of the nodes. On random words a wide block's nodes are reached in any order, and the
+  // requests cost more than they save. A pass that did not request them never hands them on.
+  bool pay_in_pass_after(std::size_t width, std::size_t count) const noexcept {
+    return 2 * width <= short_skip_distance || !reached_most_nodes(reaches_, count);
+  }
 
  private:
   std::size_t reaches_ = 0;
 };
-
-// Whether the pass after a pass of runs of `width`, over `count` nodes, requests the nodes skip
-// links name: while runs are no longer than a skip link, the node named lies in the same block
-// or a few merges further on; in wider passes, only while the pass before, which requested them
-// too, reached at most most_nodes_reached of the nodes. On random words a wide block's nodes
-// are reached in any order, and the requests cost more than they save.
-inline bool short_skip_links_pay_in_pass_after(std::size_t width, bool requested,
-                                               std::size_t reaches, std::size_t count) noexcept {
-  return 2 * width <= short_skip_distance || (requested && !reached_most_nodes(reaches, count));
-}
 
 }  // namespace word_sort::detail::string_list_look_ahead
 

@@ -14,12 +14,13 @@ long (outside the string's inline buffer), paths (long shared prefixes) and pros
 - --parts: what each speed part of the sort and the comparison buys: run_merge_sort built with
   the part switched off against the full build, on the words, sizes and layouts where it acts.
 - --callables: string_list's sort through a capturing lambda against run_merge_sort through a
-  function pointer, the same order, on random and sorted lists of both layouts at --sizes.
+  function pointer, the same order, on random and sorted lists (or --shapes) of both layouts at
+  --sizes.
 - --floor: run_merge_sort against itself with every node and word requested ahead from the
   record of its calls, against those calls alone, replayed with every word requested ahead, and
-  against std::list::sort, on random and sorted lists of both layouts at --sizes: how much of the
-  sort's time its calls take, how much is left to the walk, and how much of that requests could
-  hide.
+  against std::list::sort, on random and sorted lists (or --shapes) of both layouts at --sizes:
+  how much of the sort's time its calls take, how much is left to the walk, and how much of that
+  requests could hide.
 - --comparisons: compare_nocase against the C library's strcasecmp on neighbouring words, as
   drawn and sorted, for every kind of word in --words.
 - --release: releasing a sorted list, each kind against the other.
@@ -60,17 +61,17 @@ REFERENCE = {"sort": "std_list", "release": "std_list", "memory": "std_list",
 # The sorts the default mode runs; --callables runs the lambda's against run_merge_sort's.
 SORT_KINDS = ["string_list", "std_list", "stable_sort_of_pointers"]
 CALLABLES_REFERENCE = "string_list"
-CALLABLES_SHAPES = ["random", "sorted"]
 DEFAULT_CALLABLES_SIZES = [1000, 100000]
 # --floor's columns, each a kind of sort over the reference's time, and their titles.
 FLOOR_COLUMNS = [("string_list", "run_merge_sort"),
                  ("requests_from_record", "requesting from its record"),
                  ("calls_alone", "its calls alone"), ("calls_record", "reading their record")]
 FLOOR_KINDS = [kind for kind, _ in FLOOR_COLUMNS] + [REFERENCE["sort"]]
-FLOOR_SHAPES = ["random", "sorted"]
 DEFAULT_FLOOR_SIZES = [10000, 1000000]
 LAYOUTS = ["fresh", "scattered"]
 SHAPES = ["sorted", "reversed", "nearly_sorted", "few_distinct", "appended"]
+# The shapes --callables and --floor sort, unless --shapes names others.
+DEFAULT_CHOSEN_SHAPES = ["random", "sorted"]
 WORDS = ["short", "long", "paths", "prose"]
 DEFAULT_SHAPE_SIZES = [1000, 10000, 100000, 1000000]
 
@@ -209,6 +210,10 @@ def parse_arguments():
     parser.add_argument("--shape-sizes", type=int, nargs="*", metavar="N",
                         help="numbers of words for the sorts of the other shapes, none to leave "
                         f"them out (default: {' '.join(map(str, DEFAULT_SHAPE_SIZES))})")
+    parser.add_argument("--shapes", nargs="+", choices=["random"] + SHAPES, metavar="SHAPE",
+                        help="shapes of list for --callables and --floor, of "
+                        f"{', '.join(['random'] + SHAPES)} (default: "
+                        f"{' '.join(DEFAULT_CHOSEN_SHAPES)})")
     parser.add_argument("--words", nargs="+", choices=WORDS, default=WORDS,
                         help="kinds of word for the sorts and the comparisons "
                         "(default: %(default)s)")
@@ -243,6 +248,8 @@ def parse_arguments():
         parser.error("--shape-sizes sets the sorts' sizes only")
     if args.shape_sizes is None:
         args.shape_sizes = DEFAULT_SHAPE_SIZES
+    if args.shapes and not (args.callables or args.floor):
+        parser.error("--shapes sets the shapes of --callables and --floor only")
     if args.plot and not sorts:
         parser.error("--plot draws the sorts only")
     for option, path in (("--plot", args.plot), ("--results", args.results)):
@@ -467,7 +474,7 @@ def compare_callables(parser, args):
     """--callables: the sort through a capturing lambda against the sort through a function
     pointer, run_merge_sort, on the same words."""
     plan, results = measured_sorts(parser, args, ["string_list_by_lambda", CALLABLES_REFERENCE],
-                                   CALLABLES_SHAPES, DEFAULT_CALLABLES_SIZES)
+                                   args.shapes or DEFAULT_CHOSEN_SHAPES, DEFAULT_CALLABLES_SIZES)
     table = ratio_table(results, plan, SHAPED_SORT_COLUMNS, "µs",
                         reference_kind=CALLABLES_REFERENCE)
     print(f"sort through a capturing lambda over run_merge_sort through a function pointer, "
@@ -482,7 +489,8 @@ def compare_floor(parser, args):
     """--floor: run_merge_sort, the same requesting every node and word ahead from the record of
     its calls, its predicate calls alone and reading their record, each against std::list::sort on
     the same words."""
-    plan, results = measured_sorts(parser, args, FLOOR_KINDS, FLOOR_SHAPES, DEFAULT_FLOOR_SIZES)
+    plan, results = measured_sorts(parser, args, FLOOR_KINDS, args.shapes or DEFAULT_CHOSEN_SHAPES,
+                                   DEFAULT_FLOOR_SIZES)
 
     def ratio(measurement, size, kind):
         reference = measurement._replace(kind=REFERENCE["sort"])

@@ -210,9 +210,8 @@ def parse_arguments():
     parser.add_argument("--shape-sizes", type=int, nargs="*", metavar="N",
                         help="numbers of words for the sorts of the other shapes, none to leave "
                         f"them out (default: {' '.join(map(str, DEFAULT_SHAPE_SIZES))})")
-    parser.add_argument("--shapes", nargs="+", choices=["random"] + SHAPES, metavar="SHAPE",
-                        help="shapes of list for --callables and --floor, of "
-                        f"{', '.join(['random'] + SHAPES)} (default: "
+    parser.add_argument("--shapes", nargs="+", choices=["random"] + SHAPES,
+                        help="shapes of list for --callables and --floor (default: "
                         f"{' '.join(DEFAULT_CHOSEN_SHAPES)})")
     parser.add_argument("--words", nargs="+", choices=WORDS, default=WORDS,
                         help="kinds of word for the sorts and the comparisons "
@@ -248,8 +247,10 @@ def parse_arguments():
         parser.error("--shape-sizes sets the sorts' sizes only")
     if args.shape_sizes is None:
         args.shape_sizes = DEFAULT_SHAPE_SIZES
-    if args.shapes and not (args.callables or args.floor):
+    if args.shapes is not None and not (args.callables or args.floor):
         parser.error("--shapes sets the shapes of --callables and --floor only")
+    if args.shapes is None:
+        args.shapes = DEFAULT_CHOSEN_SHAPES
     if args.plot and not sorts:
         parser.error("--plot draws the sorts only")
     for option, path in (("--plot", args.plot), ("--results", args.results)):
@@ -474,7 +475,7 @@ def compare_callables(parser, args):
     """--callables: the sort through a capturing lambda against the sort through a function
     pointer, run_merge_sort, on the same words."""
     plan, results = measured_sorts(parser, args, ["string_list_by_lambda", CALLABLES_REFERENCE],
-                                   args.shapes or DEFAULT_CHOSEN_SHAPES, DEFAULT_CALLABLES_SIZES)
+                                   args.shapes, DEFAULT_CALLABLES_SIZES)
     table = ratio_table(results, plan, SHAPED_SORT_COLUMNS, "µs",
                         reference_kind=CALLABLES_REFERENCE)
     print(f"sort through a capturing lambda over run_merge_sort through a function pointer, "
@@ -489,8 +490,7 @@ def compare_floor(parser, args):
     """--floor: run_merge_sort, the same requesting every node and word ahead from the record of
     its calls, its predicate calls alone and reading their record, each against std::list::sort on
     the same words."""
-    plan, results = measured_sorts(parser, args, FLOOR_KINDS, args.shapes or DEFAULT_CHOSEN_SHAPES,
-                                   DEFAULT_FLOOR_SIZES)
+    plan, results = measured_sorts(parser, args, FLOOR_KINDS, args.shapes, DEFAULT_FLOOR_SIZES)
 
     def ratio(measurement, size, kind):
         reference = measurement._replace(kind=REFERENCE["sort"])

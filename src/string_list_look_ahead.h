@@ -22,7 +22,7 @@
 //   a second chain of misses beside the merge's, and turns them into skip links until it nears
 //   the merge;
 // - where words keep their text outside their nodes, each word is a second miss:
-//   look_ahead<word_requests::on> requests it once its node has arrived.
+//   look_ahead<word_requests::on> requests its first and last lines once its node has arrived.
 //
 // What one pass leaves in the prev links, drawn with a skip distance of 8 instead of 64. The
 // numbers are the nodes' places in the pass's output; | ends a run of the next pass; N is a
@@ -239,7 +239,11 @@ class look_ahead {
       }
       if constexpr (Words == word_requests::on) {
         if (arrived != sentinel_) {
-          prefetch(string_list_ring::word_at(arrived).data());
+          // Its last line too: a word that shares a long prefix with its neighbours, as paths
+          // do, is compared into it.
+          const std::string& word = string_list_ring::word_at(arrived);
+          prefetch(word.data());
+          prefetch(word.data() + word.size());
         }
       }
     }

@@ -90,6 +90,25 @@ class node_blocks {
     other.forget_blocks();
   }
 
+  /// Calls `visit` with every `stride`th node taken, from the first: nodes linked somewhere and
+  /// nodes given back alike, counted block by block from the newest, each in address order.
+  template <typename Visit>
+  void for_each_taken_every(std::size_t stride, Visit visit) const {
+    std::size_t skip = 0;
+    slot* end_of_nodes = next_free_;
+    for (slot* block = newest_; block != nullptr;) {
+      const auto taken = static_cast<std::size_t>(end_of_nodes - (block + 1));
+      std::size_t offset = skip;
+      for (; offset < taken; offset += stride) {
+        visit(std::launder(reinterpret_cast<Node*>(block[1 + offset].bytes)));
+      }
+      skip = offset - taken;
+      slot* const previous = header_of(block).previous_block;
+      block = previous;
+      end_of_nodes = previous == nullptr ? nullptr : header_of(previous).end;
+    }
+  }
+
   /// Destroys every node and frees every block.
   void clear() noexcept {
     slot* end_of_nodes = next_free_;  // Only the newest block may have slots never taken.

@@ -15,6 +15,7 @@ enum class part {
   word_requests,           // The look-ahead's requests for words outside their nodes.
   scatter_rule,            // Looking ahead on a scattered list where merges reach few nodes.
   trailer_requests,        // The trailer's requests for the run tails no merge reaches.
+  spread_walkers,          // The walkers that leave a scattered list's first skip links.
   next_requests,           // Without the look-ahead, each reached node's request for the next.
   short_skip_links,        // Without the look-ahead, the first pass's skip links, then requested.
   branch_free_first_pass,  // The first pass's swap chosen by a mask: string_list.cpp.

@@ -104,6 +104,7 @@ string_list::iterator string_list::erase(const_iterator position) noexcept {
   --count_;
   node* const erased_node = static_cast<node*>(erased);
   std::string().swap(erased_node->word);  // Frees the word's text, if it has a buffer of its own.
+  erased->prev = nullptr;  // No node of the ring has a null link: see walks_ahead_of_first_pass.
   nodes_.give_back(erased_node);
   return iterator(after);
 }
@@ -195,7 +196,7 @@ void string_list::splice(const_iterator position, string_list& other, const_iter
 namespace {
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how);
+                                 looking how, bool walked);
 template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
 template <typename Pred>
@@ -266,6 +267,7 @@ void string_list::sort_with(Pred pred) {
   const bool requests_next =
       how == looking::off && detail::string_list_look_ahead::requests_next(count_, begin());
   bool requests_skip_links = false;
+  const bool walked = how != looking::off && walks_ahead_of_first_pass();
   for (std::size_t width = 1; count_ > width; width *= 2) {
     if (how == looking::off && !requests_next) {
       no_look_ahead<next_requests::off> none;
@@ -275,12 +277,33 @@ void string_list::sort_with(Pred pred) {
           merge_pass_requesting_next(sentinel_, count_, width, pred, requests_skip_links);
     } else if (requests_words) {
       how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(sentinel_, count_, width,
-                                                                          pred, how);
+                                                                          pred, how, walked);
     } else {
       how = merge_pass_looking_ahead<look_ahead<word_requests::off>, Pred>(sentinel_, count_, width,
-                                                                           pred, how);
+                                                                           pred, how, walked);
     }
   }
+}
+
+// Where the list is scattered over memory, leaves the first pass's skip links with
+// spread_walkers, which set out from nodes taken about evenly over the node blocks: on a
+// scattered list they lie anywhere in its order. A node given back lies among them too, and its
+// null prev link tells it apart. Returns whether it did.
+bool string_list::walks_ahead_of_first_pass() noexcept {
+  namespace look_ahead = detail::string_list_look_ahead;
+  if (!detail::speed_parts::has(detail::speed_parts::part::spread_walkers) ||
+      !look_ahead::scattered(begin())) {
+    return false;
+  }
+  look_ahead::spread_walkers walkers(&sentinel_);
+  nodes_.for_each_taken_every(count_ / (look_ahead::spread_walkers::most - 1) + 1,
+                              [&walkers](node* taken) {
+                                if (taken->prev != nullptr) {
+                                  walkers.start_at(taken);
+                                }
+                              });
+  walkers.walk();
+  return true;
 }
 
 // Runs one merge of two runs, this list and `other` behind it, as a sort's pass does.
@@ -301,11 +324,11 @@ void string_list::merge_by(string_list& other, detail::predicate_ref compare) {
 namespace {
 
 // One pass with a look-ahead of its own, looking ahead as `how` says; returns how the next pass
-// should.
+// should. `walked` tells whether spread_walkers left the first pass's skip links.
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how) {
-  LookAhead ahead(&sentinel, count, width, how);
+                                 looking how, bool walked) {
+  LookAhead ahead(&sentinel, count, width, how, walked);
   merge_pass(sentinel, width, pred, ahead);
   return ahead.next_pass();
 }

@@ -257,6 +257,8 @@ class string_list {
   void sort_by(detail::predicate_ref pred);
   template <typename Pred>
   void sort_with(Pred pred);
+  // Leaves a scattered list's first skip links before its sort's first pass, if it is.
+  bool walks_ahead_of_first_pass() noexcept;
 
   static link* position_of(const_iterator position) noexcept {
     return const_cast<link*>(position.position_);

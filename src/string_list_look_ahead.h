@@ -18,9 +18,10 @@
 //   tail, and the trailer walks it first: so on a scattered list, where merges leave tails (and
 //   in the second pass, before any pass has told), the trailer too requests the target of each
 //   node it arrives at, from the skip link the pass before left there;
-// - the first pass has only the list's own links: a walker from the back follows the prev links,
-//   a second chain of misses beside the merge's, and turns them into skip links until it nears
-//   the merge;
+// - the first pass has only the list's own links. On a scattered list, before it starts,
+//   spread_walkers walk the list from many nodes at once and turn its prev links into skip links.
+//   Elsewhere a walker from the back follows the prev links, a second chain of misses beside the
+//   merge's, and turns them into skip links until it nears the merge;
 // - where words keep their text outside their nodes, each word is a second miss:
 //   look_ahead<word_requests::on> requests its first and last lines once its node has arrived.
 //
@@ -35,20 +36,22 @@
 //   next pass's runs of 16:  places  0 ...  7  8  9 ... 15 | 16 ... 31 | 32 33 ...
 //   (8 or longer)            prev    N  9 ... 15  -  33 ... 39 | N  ...    | N  41 ...
 //
-// The contract with the merge, whose table in string_list.cpp tells which prev links are spare.
-// The look-ahead writes spare prev links only: those of nodes this pass has placed (the
-// trailer), of nodes the first pass has not reached yet (the back walker; no prev link is a note
-// in the first pass), and the sentinel's. It may write a placed run's first node before the
-// merge ends, when that node's old note has been read and its new one is not yet written, but
-// never a note that will still be read. It reads prev links only to request the nodes they name:
-// the merge's, at each node it reaches, and the trailer's, at each node it arrives at, before the
-// trailer writes that link itself, skip_distance places later (or half that). It never writes a
-// next link and never changes which words are compared: a stale or missing skip link still names
-// some node of the list, so it can only cost a wasted request. Its calls: pair_started, reached and
+// The contract with the merge, whose table in string_list.cpp tells which prev links are spare. The
+// look-ahead writes spare prev links only: those of nodes this pass has placed (the trailer), of
+// nodes the first pass has not reached yet (the back walker, and spread_walkers before the first
+// pass; no prev link is a note in the first pass), and the sentinel's. It may write a placed run's
+// first node before the merge ends, when that node's old note has been read and its new one is not
+// yet written, but never a note that will still be read. It reads prev links only to request the
+// nodes they name: the merge's, at each node it reaches, and the trailer's, at each node it arrives
+// at, before the trailer writes that link itself, skip_distance places later (or half that);
+// spread_walkers reads them too, to tell where another walker has been. It never writes a next link
+// and never changes which words are compared: a stale or missing skip link still names some node of
+// the list, so it can only cost a wasted request. Its calls: pair_started, reached and
 // placed_through from the merge and the first pass, next_pass from the sort between passes (which
-// reads the next links of the list's first nodes), and prefetch_node, a request alone, which also
-// serves the prev links' rebuild. Where it does not pay off, the passes take no_look_ahead instead,
-// which at most requests the node after each node the merge reaches.
+// reads the next links of the list's first nodes), prefetch_node, a request alone, which also
+// serves the prev links' rebuild, and spread_walkers' walk, from the sort before the first pass.
+// Where it does not pay off, the passes take no_look_ahead instead, which at most requests the node
+// after each node the merge reaches.
 //
 // A scattered list too short for all that, which sits in the second-level cache, has a lighter
 // look-ahead: its first pass leaves skip links in the spare prev links of its pairs' back nodes
@@ -175,6 +178,70 @@ inline void prefetch_node(const link* position) noexcept {
   prefetch(reinterpret_cast<const void*>(first_byte + sizeof(string_list_ring::node) - 1));
 }
 
+// How far ahead the first pass's skip links reach, whoever leaves them.
+inline constexpr std::size_t first_pass_skip_distance = 32;
+
+// Before the first pass of a scattered list, walkers that set out at once from the list's first
+// node and from nodes picked over its memory, which lie anywhere in its order: each walks along
+// the next links and leaves in each node it passes a skip link to the node it meets
+// first_pass_skip_distance steps later, so that as many misses are in flight as there are
+// walkers, where the first pass alone would have one. A walker stops at the sentinel, or where
+// the next node's prev link no longer names the node it comes from: another walker has been
+// there. Any prev link may be written then: the first pass holds no note.
+class spread_walkers {
+ public:
+  // Enough to keep the processor's misses in flight; more did not walk faster.
+  static constexpr std::size_t most = 64;
+
+  explicit spread_walkers(link* sentinel) noexcept : sentinel_(sentinel) {
+    start_at(sentinel->next);
+  }
+
+  // Adds a walker from `node`, a node of the ring, while there is room for one.
+  void start_at(link* node) noexcept {
+    if (count_ < most) {
+      walker& added = walkers_[count_++];
+      added.at = node;
+      added.steps = 0;
+      added.met.fill(nullptr);
+      added.met[0] = node;
+    }
+  }
+
+  // Walks until every walker has stopped. Each step of each walker is a miss of its own, so they
+  // take turns, one step each.
+  void walk() noexcept {
+    while (count_ > 0) {
+      for (std::size_t index = 0; index < count_;) {
+        walker& turn = walkers_[index];
+        link* const next = turn.at->next;
+        if (next == sentinel_ || next->prev != turn.at) {
+          turn = walkers_[--count_];  // Stopped: the last walker takes its place.
+          continue;
+        }
+        link*& met_earlier = turn.met[++turn.steps % first_pass_skip_distance];
+        if (met_earlier != nullptr) {
+          met_earlier->prev = next;
+        }
+        met_earlier = next;
+        turn.at = next;
+        ++index;
+      }
+    }
+  }
+
+ private:
+  struct walker {
+    link* at;                                         // The node it has reached.
+    std::size_t steps;                                // How many steps it has taken.
+    std::array<link*, first_pass_skip_distance> met;  // The last nodes met, by step.
+  };
+
+  link* const sentinel_;
+  std::array<walker, most> walkers_;
+  std::size_t count_ = 0;  // How many walkers still walk: the first count_ of walkers_.
+};
+
 // Whether a look-ahead also requests the words of the nodes it requests (see requests_words).
 enum class word_requests { off, on };
 
@@ -187,7 +254,9 @@ template <word_requests Words>
 class look_ahead {
  public:
   // For a pass over a list on which pays_off_on holds, looking ahead as `how` says.
-  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how) noexcept
+  // `walked` tells a first pass that spread_walkers has left its skip links.
+  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how,
+             bool walked) noexcept
       : sentinel_(sentinel),
         width_(width),
         trailer_requests_(speed_parts::has(speed_parts::part::trailer_requests) &&
@@ -199,11 +268,11 @@ class look_ahead {
     }
     recent_targets_.fill(sentinel);
     back_walker_window_.fill(sentinel);
-    if (width == 1) {
+    if (width == 1 && !walked) {
       back_walker_ = sentinel->prev;
       // Two steps for each pair the merge takes, so the walker stops when it is
-      // 2 * back_walker_window_size nodes short of the merge.
-      back_walker_steps_left_ = count / 2 - back_walker_window_size;
+      // 2 * first_pass_skip_distance nodes short of the merge.
+      back_walker_steps_left_ = count / 2 - first_pass_skip_distance;
     }
   }
 
@@ -211,11 +280,11 @@ class look_ahead {
   void pair_started() noexcept {
     for (int step = 0; step < 2 && back_walker_steps_left_ > 0; ++step) {
       // Reads the met node's prev link before it replaces it with a skip link to the node met
-      // back_walker_window_size steps before, which lies that far further on in the list.
+      // first_pass_skip_distance steps before, which lies that far further on in the list.
       link* const met = back_walker_;
       back_walker_ = met->prev;
       --back_walker_steps_left_;
-      link*& met_earlier = back_walker_window_[back_walker_steps_left_ % back_walker_window_size];
+      link*& met_earlier = back_walker_window_[back_walker_steps_left_ % first_pass_skip_distance];
       met->prev = met_earlier;
       met_earlier = met;
     }
@@ -307,9 +376,7 @@ class look_ahead {
   // How many reaches later a target's successor, or its word, is requested: about the time a
   // miss takes.
   static constexpr std::size_t successor_delay = 16;
-  // How far ahead of the back walker its skip links reach.
-  static constexpr std::size_t back_walker_window_size = 32;
-  static_assert(fewest_words / 2 > back_walker_window_size,
+  static_assert(fewest_words / 2 > first_pass_skip_distance,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
 
   link* const sentinel_;  // Also takes the skip links no node keeps.
@@ -323,7 +390,7 @@ class look_ahead {
   std::array<const link*, successor_delay> recent_targets_;  // Requested, not yet arrived.
   std::size_t targets_requested_ = 0;
 
-  std::array<link*, back_walker_window_size> back_walker_window_;
+  std::array<link*, first_pass_skip_distance> back_walker_window_;
   link* back_walker_ = nullptr;
   std::size_t back_walker_steps_left_ = 0;
 

@@ -150,6 +150,28 @@ TEST_F(RunMergeSortOnALongList, LeavesAWholeListWhenThePredicateThrows) {
   }
 }
 
+// A scattered list whose node blocks also hold nodes given back, as a list that has shrunk
+// has: popped from the back, each keeps the links it had, which lead on to the node popped
+// before it and end in a null link. The walkers that leave the first pass's skip links start
+// from nodes picked over the blocks, so given-back ones among them; they must walk the ring
+// alone. Then the calls and the order are the model's, and every link is whole again.
+TEST_F(RunMergeSortOnALongList, WalksOnlyTheRingWhereGivenBackNodesLieAmongItsNodes) {
+  const words input = random_keyed_words(3 * fewest_words, 23);
+  for (const word_predicate pred : {key_less, key_greater_equal, coin_toss}) {
+    for (const sort_entry entry : {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
+      SCOPED_TRACE(name_of(entry));
+      string_list list;
+      fill(list, input);
+      while (list.size() > fewest_words) {
+        list.pop_back();
+      }
+      list.run_merge_sort(by_hash);
+      ASSERT_TRUE(look_ahead::scattered(list.begin()));
+      expect_calls_and_order_of_the_model(list, pred, entry);
+    }
+  }
+}
+
 // Words too long for a string's inline buffer, which the look-ahead requests too, fresh and
 // scattered: the same calls and order as the model on lengths either side of where looking ahead
 // starts, for every kind of predicate, and a whole list where the predicate gives up.

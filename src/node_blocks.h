@@ -93,7 +93,7 @@ class node_blocks {
   /// Calls `visit` with every `stride`th node taken, from the first: nodes linked somewhere and
   /// nodes given back alike, counted block by block from the newest, each in address order.
   template <typename Visit>
-  void for_each_taken_every(std::size_t stride, Visit visit) const {
+  void for_each_taken_every(std::size_t stride, Visit visit) {
     std::size_t skip = 0;
     slot* end_of_nodes = next_free_;
     for (slot* block = newest_; block != nullptr;) {

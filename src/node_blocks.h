@@ -95,32 +95,24 @@ class node_blocks {
   template <typename Visit>
   void for_each_taken_every(std::size_t stride, Visit visit) {
     std::size_t skip = 0;
-    slot* end_of_nodes = next_free_;
-    for (slot* block = newest_; block != nullptr;) {
-      const auto taken = static_cast<std::size_t>(end_of_nodes - (block + 1));
+    for_each_block([&](slot* /*block*/, slot* first_node, slot* end_of_nodes) {
+      const auto taken = static_cast<std::size_t>(end_of_nodes - first_node);
       std::size_t offset = skip;
       for (; offset < taken; offset += stride) {
-        visit(std::launder(reinterpret_cast<Node*>(block[1 + offset].bytes)));
+        visit(std::launder(reinterpret_cast<Node*>(first_node[offset].bytes)));
       }
       skip = offset - taken;
-      slot* const previous = header_of(block).previous_block;
-      block = previous;
-      end_of_nodes = previous == nullptr ? nullptr : header_of(previous).end;
-    }
+    });
   }
 
   /// Destroys every node and frees every block.
   void clear() noexcept {
-    slot* end_of_nodes = next_free_;  // Only the newest block may have slots never taken.
-    for (slot* block = newest_; block != nullptr;) {
-      for (slot* position = block + 1; position != end_of_nodes; ++position) {
+    for_each_block([](slot* block, slot* first_node, slot* end_of_nodes) {
+      for (slot* position = first_node; position != end_of_nodes; ++position) {
         std::launder(reinterpret_cast<Node*>(position->bytes))->~Node();
       }
-      slot* const previous = header_of(block).previous_block;
       delete[] block;
-      block = previous;
-      end_of_nodes = previous == nullptr ? nullptr : header_of(previous).end;
-    }
+    });
     forget_blocks();
   }
 
@@ -148,6 +140,21 @@ class node_blocks {
 
   static block_header& header_of(slot* block) noexcept {
     return *std::launder(reinterpret_cast<block_header*>(block->bytes));
+  }
+
+  // Calls `each(block, first_node, end_of_nodes)` for every block, from the newest, with the
+  // slots that hold its nodes: only the newest block may have slots never taken. It reads where
+  // the next block and its nodes are before each call, so that `each` may free the block.
+  template <typename Each>
+  void for_each_block(Each each) {
+    slot* end_of_nodes = next_free_;
+    for (slot* block = newest_; block != nullptr;) {
+      slot* const previous = header_of(block).previous_block;
+      slot* const end_of_previous = previous == nullptr ? nullptr : header_of(previous).end;
+      each(block, block + 1, end_of_nodes);
+      block = previous;
+      end_of_nodes = end_of_previous;
+    }
   }
 
   // Leaves the storage empty without freeing anything: the blocks are freed, or another's.

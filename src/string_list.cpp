@@ -328,7 +328,12 @@ namespace {
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
                                  looking how, bool walked) {
-  LookAhead ahead(&sentinel, count, width, how, walked);
+  LookAhead ahead(&sentinel, count, width, how);
+  // Told apart from the constructor, whose test of the width alone lets the compiler build the
+  // first pass for runs of one.
+  if (walked) {
+    ahead.leave_first_pass_links_to_walkers();
+  }
   merge_pass(sentinel, width, pred, ahead);
   return ahead.next_pass();
 }

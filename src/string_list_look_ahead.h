@@ -254,9 +254,7 @@ template <word_requests Words>
 class look_ahead {
  public:
   // For a pass over a list on which pays_off_on holds, looking ahead as `how` says.
-  // `walked` tells a first pass that spread_walkers has left its skip links.
-  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how,
-             bool walked) noexcept
+  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how) noexcept
       : sentinel_(sentinel),
         width_(width),
         trailer_requests_(speed_parts::has(speed_parts::part::trailer_requests) &&
@@ -268,13 +266,16 @@ class look_ahead {
     }
     recent_targets_.fill(sentinel);
     back_walker_window_.fill(sentinel);
-    if (width == 1 && !walked) {
+    if (width == 1) {
       back_walker_ = sentinel->prev;
       // Two steps for each pair the merge takes, so the walker stops when it is
       // 2 * first_pass_skip_distance nodes short of the merge.
       back_walker_steps_left_ = count / 2 - first_pass_skip_distance;
     }
   }
+
+  // spread_walkers has left the first pass's skip links, so the back walker stays still.
+  void leave_first_pass_links_to_walkers() noexcept { back_walker_steps_left_ = 0; }
 
   // The merge is about to take the next pair of runs.
   void pair_started() noexcept {

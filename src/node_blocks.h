@@ -90,15 +90,16 @@ class node_blocks {
     other.forget_blocks();
   }
 
-  /// Calls `visit` with every `stride`th node taken, from the first: nodes linked somewhere and
-  /// nodes given back alike, counted block by block from the newest, each in address order.
-  template <typename Visit>
-  void for_each_taken_every(std::size_t stride, Visit visit) {
+  /// Calls `visit` with nodes taken, the first and then each one next_gap() nodes after the one
+  /// before (next_gap() > 0): nodes linked somewhere and nodes given back alike, counted block
+  /// by block from the newest, each in address order.
+  template <typename NextGap, typename Visit>
+  void for_each_taken_at_gaps(NextGap next_gap, Visit visit) {
     std::size_t skip = 0;
     for_each_block([&](slot* /*block*/, slot* first_node, slot* end_of_nodes) {
       const auto taken = static_cast<std::size_t>(end_of_nodes - first_node);
       std::size_t offset = skip;
-      for (; offset < taken; offset += stride) {
+      for (; offset < taken; offset += next_gap()) {
         visit(std::launder(reinterpret_cast<Node*>(first_node[offset].bytes)));
       }
       skip = offset - taken;

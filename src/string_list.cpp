@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -286,9 +287,12 @@ void string_list::sort_with(Pred pred) {
 }
 
 // Where the list is scattered over memory, leaves the first pass's skip links with
-// spread_walkers, which set out from nodes taken about evenly over the node blocks: on a
-// scattered list they lie anywhere in its order. A node given back lies among them too, and its
-// null prev link tells it apart. Returns whether it did.
+// spread_walkers, which set out from nodes taken over the node blocks: on a scattered list they
+// lie anywhere in its order. The gaps between those nodes are drawn at random, as long as the
+// list's share for one walker on average. Taken at one gap, they could all lie side by side in
+// the list's order on a list laid out over memory at that period (records appended in turn from
+// as many sources, then sorted by source), and the walker in front would walk on alone. A node
+// given back lies among them too, and its null prev link tells it apart. Returns whether it did.
 bool string_list::walks_ahead_of_first_pass() noexcept {
   namespace look_ahead = detail::string_list_look_ahead;
   if (!detail::speed_parts::has(detail::speed_parts::part::spread_walkers) ||
@@ -296,12 +300,14 @@ bool string_list::walks_ahead_of_first_pass() noexcept {
     return false;
   }
   look_ahead::spread_walkers walkers(&sentinel_);
-  nodes_.for_each_taken_every(count_ / (look_ahead::spread_walkers::most - 1) + 1,
-                              [&walkers](node* taken) {
-                                if (taken->prev != nullptr) {
-                                  walkers.start_at(taken);
-                                }
-                              });
+  const std::size_t mean_gap = count_ / (look_ahead::spread_walkers::most - 1) + 1;
+  std::minstd_rand gaps;  // The same draws in every sort, so that a slow one can be repeated.
+  nodes_.for_each_taken_at_gaps([&gaps, mean_gap] { return 1 + gaps() % (2 * mean_gap - 1); },
+                                [&walkers](node* taken) {
+                                  if (taken->prev != nullptr) {
+                                    walkers.start_at(taken);
+                                  }
+                                });
   walkers.walk();
   return true;
 }

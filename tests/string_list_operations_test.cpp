@@ -3,13 +3,17 @@
 // freed when, where iterators lead after words move between lists, and what a copy that runs out
 // of memory leaves.
 #include <gtest/gtest.h>
+#include <word_sort/node_blocks.h>
 #include <word_sort/string_list.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "allocation_hooks.h"
 #include "recorded_sort.h"
@@ -94,6 +98,40 @@ TEST(StringListNodes, ClearFreesEveryBlock) {
 
   list.push_back("again");
   EXPECT_EQ(contents_of(list), (words{"again"}));
+}
+
+// The nodes the sort's walkers set out from: each taken at the gap asked for after the one
+// before, counted as the storage counts every node taken, also across the ends of its blocks,
+// the first of which are small.
+TEST(StringListNodes, TakenAtGapsAreCountedOnAcrossBlocks) {
+  struct numbered {
+    numbered* next = nullptr;
+    std::size_t serial = 0;
+  };
+  detail::node_blocks<numbered> nodes;
+  constexpr std::size_t count = 1000;
+  for (std::size_t serial = 0; serial < count; ++serial) {
+    nodes.take()->serial = serial;
+  }
+  std::vector<std::size_t> every;
+  nodes.for_each_taken_at_gaps([] { return std::size_t{1}; },
+                               [&every](const numbered* taken) { every.push_back(taken->serial); });
+  std::vector<std::size_t> each_once = every;
+  std::sort(each_once.begin(), each_once.end());
+  std::vector<std::size_t> serials(count);
+  std::iota(serials.begin(), serials.end(), std::size_t{0});
+  ASSERT_EQ(each_once, serials);
+
+  std::size_t drawn = 0;
+  const auto next_gap = [&drawn] { return drawn++ % 7 + 1; };
+  std::vector<std::size_t> at_gaps;
+  nodes.for_each_taken_at_gaps(
+      next_gap, [&at_gaps](const numbered* taken) { at_gaps.push_back(taken->serial); });
+  std::vector<std::size_t> expected;
+  for (std::size_t place = 0, gap = 0; place < count; place += gap % 7 + 1, ++gap) {
+    expected.push_back(every[place]);
+  }
+  EXPECT_EQ(at_gaps, expected);
 }
 
 // Words that move to another list with their nodes stay where iterators name them: after a

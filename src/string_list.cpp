@@ -197,7 +197,7 @@ void string_list::splice(const_iterator position, string_list& other, const_iter
 namespace {
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how, bool walked);
+                                 looking how, bool scattered, bool walked);
 template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
 template <typename Pred>
@@ -268,7 +268,8 @@ void string_list::sort_with(Pred pred) {
   const bool requests_next =
       how == looking::off && detail::string_list_look_ahead::requests_next(count_, begin());
   bool requests_skip_links = false;
-  const bool walked = how != looking::off && walks_ahead_of_first_pass();
+  const bool scattered = how != looking::off && detail::string_list_look_ahead::scattered(begin());
+  const bool walked = scattered && walks_ahead_of_first_pass();
   for (std::size_t width = 1; count_ > width; width *= 2) {
     if (how == looking::off && !requests_next) {
       no_look_ahead<next_requests::off> none;
@@ -277,26 +278,25 @@ void string_list::sort_with(Pred pred) {
       requests_skip_links =
           merge_pass_requesting_next(sentinel_, count_, width, pred, requests_skip_links);
     } else if (requests_words) {
-      how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(sentinel_, count_, width,
-                                                                          pred, how, walked);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(
+          sentinel_, count_, width, pred, how, scattered, walked);
     } else {
-      how = merge_pass_looking_ahead<look_ahead<word_requests::off>, Pred>(sentinel_, count_, width,
-                                                                           pred, how, walked);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::off>, Pred>(
+          sentinel_, count_, width, pred, how, scattered, walked);
     }
   }
 }
 
-// Where the list is scattered over memory, leaves the first pass's skip links with
-// spread_walkers, which set out from nodes taken over the node blocks: on a scattered list they
-// lie anywhere in its order. The gaps between those nodes are drawn at random, as long as the
-// list's share for one walker on average. Taken at one gap, they could all lie side by side in
-// the list's order on a list laid out over memory at that period (records appended in turn from
-// as many sources, then sorted by source), and the walker in front would walk on alone. A node
-// given back lies among them too, and its null prev link tells it apart. Returns whether it did.
+// Leaves a scattered list's first pass's skip links with spread_walkers, which set out from nodes
+// taken over the node blocks: on a scattered list they lie anywhere in its order. The gaps between
+// those nodes are drawn at random, as long as the list's share for one walker on average. Taken at
+// one gap, they could all lie side by side in the list's order on a list laid out over memory at
+// that period (records appended in turn from as many sources, then sorted by source), and the
+// walker in front would walk on alone. A node given back lies among them too, and its null prev
+// link tells it apart. Returns whether it did.
 bool string_list::walks_ahead_of_first_pass() noexcept {
   namespace look_ahead = detail::string_list_look_ahead;
-  if (!detail::speed_parts::has(detail::speed_parts::part::spread_walkers) ||
-      !look_ahead::scattered(begin())) {
+  if (!detail::speed_parts::has(detail::speed_parts::part::spread_walkers)) {
     return false;
   }
   look_ahead::spread_walkers walkers(&sentinel_);
@@ -330,11 +330,12 @@ void string_list::merge_by(string_list& other, detail::predicate_ref compare) {
 namespace {
 
 // One pass with a look-ahead of its own, looking ahead as `how` says; returns how the next pass
-// should. `walked` tells whether spread_walkers left the first pass's skip links.
+// should. `scattered` tells whether the list was scattered over memory when its sort began, and
+// `walked` whether spread_walkers left the first pass's skip links.
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how, bool walked) {
-  LookAhead ahead(&sentinel, count, width, how);
+                                 looking how, bool scattered, bool walked) {
+  LookAhead ahead(&sentinel, count, width, how, scattered);
   // Told apart from the constructor, whose test of the width alone lets the compiler build the
   // first pass for runs of one.
   if (walked) {

@@ -257,7 +257,7 @@ class string_list {
   void sort_by(detail::predicate_ref pred);
   template <typename Pred>
   void sort_with(Pred pred);
-  // Leaves a scattered list's first skip links before its sort's first pass, if it is.
+  // Leaves a scattered list's first pass's skip links before that pass, if the walkers are built.
   bool walks_ahead_of_first_pass() noexcept;
 
   static link* position_of(const_iterator position) noexcept {

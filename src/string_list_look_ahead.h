@@ -17,13 +17,16 @@
 // - a merge that leaves a run's tail in place, as on sorted or reversed words, never reaches the
 //   tail, and the trailer walks it first: so on a scattered list, where merges leave tails (and
 //   in the second pass, before any pass has told), the trailer too requests the target of each
-//   node it arrives at, from the skip link the pass before left there;
+//   node it arrives at, from the skip link the pass before left there. While runs are short it
+//   requests those targets' successors as well: a run's first node may follow a tail's last,
+//   which no merge's request names;
 // - the first pass has only the list's own links. On a scattered list, before it starts,
 //   spread_walkers walk the list from many nodes at once and turn its prev links into skip links.
 //   Elsewhere a walker from the back follows the prev links, a second chain of misses beside the
 //   merge's, and turns them into skip links until it nears the merge;
 // - where words keep their text outside their nodes, each word is a second miss:
-//   look_ahead<word_requests::on> requests its first and last lines once its node has arrived.
+//   look_ahead<word_requests::on> requests its first and last lines once its node has arrived,
+//   and on a scattered list those of each successor requested, once the successor has arrived.
 //
 // What one pass leaves in the prev links, drawn with a skip distance of 8 instead of 64. The
 // numbers are the nodes' places in the pass's output; | ends a run of the next pass; N is a
@@ -245,6 +248,66 @@ class spread_walkers {
 // Whether a look-ahead also requests the words of the nodes it requests (see requests_words).
 enum class word_requests { off, on };
 
+// How many requests later a requested node is read, for what it names: about the time a miss
+// takes.
+inline constexpr std::size_t successor_delay = 16;
+
+// Requests the first and the last line of `word`'s text: a word that shares a long prefix with its
+// neighbours, as paths do, is compared into its last.
+inline void prefetch_text(const std::string& word) noexcept {
+  prefetch(word.data());
+  prefetch(word.data() + word.size());
+}
+
+// What a look-ahead requests once a node it requested has had time to arrive: the node's word,
+// and its successor, then, with `successor_words`, the successor's word, as late again. The nodes
+// are read for real: that is safe because every prev link, spare or not, names a node of the ring
+// or the sentinel all through the sort, and so does every next link. The sentinel holds no word.
+template <word_requests Words>
+class arrival_requests {
+ public:
+  arrival_requests(const link* sentinel, bool successor_words) noexcept
+      : sentinel_(sentinel), successor_words_(successor_words) {
+    requested_.fill(sentinel);
+    successors_.fill(sentinel);
+  }
+
+  // Takes `requested`, a node just requested, and returns the node taken successor_delay calls
+  // ago, which has had time to arrive.
+  const link* arrived_after(const link* requested) noexcept {
+    return std::exchange(requested_[requests_++ % successor_delay], requested);
+  }
+
+  // Requests the node after `arrived`, and, successor_delay calls later, its word.
+  void request_successor(const link* arrived) noexcept {
+    const link* const successor = arrived->next;
+    prefetch_node(successor);
+    if constexpr (Words == word_requests::on) {
+      if (successor_words_) {
+        request_word(
+            std::exchange(successors_[successors_requested_++ % successor_delay], successor));
+      }
+    }
+  }
+
+  // Requests the text of `arrived`'s word, where it holds one.
+  void request_word(const link* arrived) const noexcept {
+    if constexpr (Words == word_requests::on) {
+      if (arrived != sentinel_) {
+        prefetch_text(string_list_ring::word_at(arrived));
+      }
+    }
+  }
+
+ private:
+  const link* const sentinel_;
+  const bool successor_words_;
+  std::array<const link*, successor_delay> requested_;   // Requested, not yet arrived.
+  std::array<const link*, successor_delay> successors_;  // Requested, not yet arrived.
+  std::size_t requests_ = 0;
+  std::size_t successors_requested_ = 0;
+};
+
 // How a pass looks ahead: not at all; through the merge's requests, where the merges reach
 // nearly every node; or through the trailer's as well, where they leave runs' tails in place,
 // which only the trailer walks. Each pass's look-ahead tells the next pass's (see next_pass).
@@ -253,18 +316,23 @@ enum class looking { off, merge_requests, trailer_requests_too };
 template <word_requests Words>
 class look_ahead {
  public:
-  // For a pass over a list on which pays_off_on holds, looking ahead as `how` says.
-  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how) noexcept
+  // For a pass over a list on which pays_off_on holds, looking ahead as `how` says; `scattered`
+  // tells whether the list was scattered over memory when its sort began. Only there are the
+  // successors' words requested: where nodes and words follow one another in memory, the
+  // processor fetches them itself.
+  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how,
+             bool scattered) noexcept
       : sentinel_(sentinel),
         width_(width),
         trailer_requests_(speed_parts::has(speed_parts::part::trailer_requests) &&
                           how == looking::trailer_requests_too),
+        merge_targets_(sentinel, scattered),
+        trailer_targets_(sentinel, true),
         count_(count) {
     assert(pays_off_on(count) && how != looking::off);
     for (auto& stream : trailer_) {
       stream.fill(sentinel);
     }
-    recent_targets_.fill(sentinel);
     back_walker_window_.fill(sentinel);
     if (width == 1) {
       back_walker_ = sentinel->prev;
@@ -298,24 +366,11 @@ class look_ahead {
     prefetch_node(target);
     const bool requests_successors = width_ < skip_distance;
     if (requests_successors || Words == word_requests::on) {
-      // The target requested successor_delay reaches ago has had time to arrive, so its links
-      // and its word are read here, for real: that is safe because every prev link, spare or
-      // not, names a node of the ring or the sentinel all through the sort. The sentinel holds
-      // no word.
-      const std::size_t slot = targets_requested_++ % successor_delay;
-      const link* const arrived = std::exchange(recent_targets_[slot], target);
+      const link* const arrived = merge_targets_.arrived_after(target);
       if (requests_successors) {
-        prefetch_node(arrived->next);
+        merge_targets_.request_successor(arrived);
       }
-      if constexpr (Words == word_requests::on) {
-        if (arrived != sentinel_) {
-          // Its last line too: a word that shares a long prefix with its neighbours, as paths
-          // do, is compared into it.
-          const std::string& word = string_list_ring::word_at(arrived);
-          prefetch(word.data());
-          prefetch(word.data() + word.size());
-        }
-      }
+      merge_targets_.request_word(arrived);
     }
   }
 
@@ -339,7 +394,15 @@ class look_ahead {
       if (trailer_requests_) {
         // Read before this loop writes it, when the lead fills a slot: the pass before's skip
         // link (or a note already read), whose node is requested for the tails no merge reaches.
-        prefetch_node(trailer_lead_->prev);
+        const link* const target = trailer_lead_->prev;
+        prefetch_node(target);
+        // While runs are short, no skip link names a run's first node: it is requested as its
+        // predecessor's successor, and the predecessor may lie in a tail, which only the trailer
+        // requests. The target's own word is not: the merge requests the words of the nodes it
+        // reaches, and no merge compares a tail's.
+        if (width_ < skip_distance) {
+          trailer_targets_.request_successor(trailer_targets_.arrived_after(target));
+        }
       }
       link*& slot = trailer_[(placed_count_ & 2 * width_) != 0][placed_count_ % skip_distance];
       const bool lead_starts_run = (placed_count_ & (2 * width_ - 1)) == 0;
@@ -374,9 +437,6 @@ class look_ahead {
   }
 
  private:
-  // How many reaches later a target's successor, or its word, is requested: about the time a
-  // miss takes.
-  static constexpr std::size_t successor_delay = 16;
   static_assert(fewest_words / 2 > first_pass_skip_distance,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
 
@@ -388,8 +448,8 @@ class look_ahead {
   std::size_t placed_count_ = 0;    // How many placed nodes the trailer has reached.
   std::array<std::array<link*, skip_distance>, 2> trailer_;  // Recent placed nodes per stream.
 
-  std::array<const link*, successor_delay> recent_targets_;  // Requested, not yet arrived.
-  std::size_t targets_requested_ = 0;
+  arrival_requests<Words> merge_targets_;    // The targets of the nodes the merge reaches.
+  arrival_requests<Words> trailer_targets_;  // The targets of the nodes the trailer arrives at.
 
   std::array<link*, first_pass_skip_distance> back_walker_window_;
   link* back_walker_ = nullptr;

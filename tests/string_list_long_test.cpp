@@ -71,8 +71,8 @@ std::string length_test_name(const testing::TestParamInfo<LookAheadLengths::Para
 // true, a sorted list re-sorted the other way) or passes a whole run and leaves the next in place
 // (always false, a sorted list re-sorted the same way): that is where the look-ahead and the
 // merge's notes meet at a run's first node, and on a scattered list the look-ahead goes on
-// through the wide passes of such inputs, its trailer requesting the tails no merge reaches.
-// The words are short, inside their nodes.
+// through the wide passes of such inputs, its trailer requesting the tails no merge reaches, and
+// in the passes of short runs their successors. The words are short, inside their nodes.
 TEST_P(LookAheadLengths, MakeTheSameCallsAsTheModel) {
   const auto [length, nodes] = GetParam();
   SCOPED_TRACE(length.why);
@@ -173,8 +173,9 @@ TEST_F(RunMergeSortOnALongList, WalksOnlyTheRingWhereGivenBackNodesLieAmongItsNo
 }
 
 // Words too long for a string's inline buffer, which the look-ahead requests too, fresh and
-// scattered: the same calls and order as the model on lengths either side of where looking ahead
-// starts, for every kind of predicate, and a whole list where the predicate gives up.
+// scattered (there also the words of the successors it requests, the trailer's among them): the
+// same calls and order as the model on lengths either side of where looking ahead starts, for
+// every kind of predicate, and a whole list where the predicate gives up.
 class WordsOutsideTheirNodes : public RecordedSortTest,
                                public testing::WithParamInterface<layout> {};
 std::string layout_test_name(const testing::TestParamInfo<layout>& tested) {

@@ -197,7 +197,7 @@ void string_list::splice(const_iterator position, string_list& other, const_iter
 namespace {
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how, bool scattered, bool walked);
+                                 looking how, bool walked);
 template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
 template <typename Pred>
@@ -277,12 +277,15 @@ void string_list::sort_with(Pred pred) {
     } else if (how == looking::off) {
       requests_skip_links =
           merge_pass_requesting_next(sentinel_, count_, width, pred, requests_skip_links);
+    } else if (requests_words && scattered) {
+      how = merge_pass_looking_ahead<look_ahead<word_requests::on_with_successors>, Pred>(
+          sentinel_, count_, width, pred, how, walked);
     } else if (requests_words) {
-      how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(
-          sentinel_, count_, width, pred, how, scattered, walked);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(sentinel_, count_, width,
+                                                                          pred, how, walked);
     } else {
-      how = merge_pass_looking_ahead<look_ahead<word_requests::off>, Pred>(
-          sentinel_, count_, width, pred, how, scattered, walked);
+      how = merge_pass_looking_ahead<look_ahead<word_requests::off>, Pred>(sentinel_, count_, width,
+                                                                           pred, how, walked);
     }
   }
 }
@@ -330,12 +333,11 @@ void string_list::merge_by(string_list& other, detail::predicate_ref compare) {
 namespace {
 
 // One pass with a look-ahead of its own, looking ahead as `how` says; returns how the next pass
-// should. `scattered` tells whether the list was scattered over memory when its sort began, and
-// `walked` whether spread_walkers left the first pass's skip links.
+// should. `walked` tells whether spread_walkers left the first pass's skip links.
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how, bool scattered, bool walked) {
-  LookAhead ahead(&sentinel, count, width, how, scattered);
+                                 looking how, bool walked) {
+  LookAhead ahead(&sentinel, count, width, how);
   // Told apart from the constructor, whose test of the width alone lets the compiler build the
   // first pass for runs of one.
   if (walked) {

@@ -26,7 +26,8 @@
 //   merge's, and turns them into skip links until it nears the merge;
 // - where words keep their text outside their nodes, each word is a second miss:
 //   look_ahead<word_requests::on> requests its first and last lines once its node has arrived,
-//   and on a scattered list those of each successor requested, once the successor has arrived.
+//   and on a scattered list, word_requests::on_with_successors, those of each successor
+//   requested too, once the successor has arrived.
 //
 // What one pass leaves in the prev links, drawn with a skip distance of 8 instead of 64. The
 // numbers are the nodes' places in the pass's output; | ends a run of the next pass; N is a
@@ -245,8 +246,10 @@ class spread_walkers {
   std::size_t count_ = 0;  // How many walkers still walk: the first count_ of walkers_.
 };
 
-// Whether a look-ahead also requests the words of the nodes it requests (see requests_words).
-enum class word_requests { off, on };
+// Whether a look-ahead also requests the words of the nodes it requests (see requests_words), and
+// on a list scattered over memory when its sort began, those of the successors it requests too:
+// where nodes and words follow one another in memory, the processor fetches those itself.
+enum class word_requests { off, on, on_with_successors };
 
 // How many requests later a requested node is read, for what it names: about the time a miss
 // takes.
@@ -260,14 +263,13 @@ inline void prefetch_text(const std::string& word) noexcept {
 }
 
 // What a look-ahead requests once a node it requested has had time to arrive: the node's word,
-// and its successor, then, with `successor_words`, the successor's word, as late again. The nodes
-// are read for real: that is safe because every prev link, spare or not, names a node of the ring
-// or the sentinel all through the sort, and so does every next link. The sentinel holds no word.
+// and its successor, then the successor's word, as late again, as `Words` says. The nodes are read
+// for real: that is safe because every prev link, spare or not, names a node of the ring or the
+// sentinel all through the sort, and so does every next link. The sentinel holds no word.
 template <word_requests Words>
 class arrival_requests {
  public:
-  arrival_requests(const link* sentinel, bool successor_words) noexcept
-      : sentinel_(sentinel), successor_words_(successor_words) {
+  explicit arrival_requests(const link* sentinel) noexcept : sentinel_(sentinel) {
     requested_.fill(sentinel);
     successors_.fill(sentinel);
   }
@@ -282,17 +284,15 @@ class arrival_requests {
   void request_successor(const link* arrived) noexcept {
     const link* const successor = arrived->next;
     prefetch_node(successor);
-    if constexpr (Words == word_requests::on) {
-      if (successor_words_) {
-        request_word(
-            std::exchange(successors_[successors_requested_++ % successor_delay], successor));
-      }
+    if constexpr (Words == word_requests::on_with_successors) {
+      request_word(
+          std::exchange(successors_[successors_requested_++ % successor_delay], successor));
     }
   }
 
   // Requests the text of `arrived`'s word, where it holds one.
   void request_word(const link* arrived) const noexcept {
-    if constexpr (Words == word_requests::on) {
+    if constexpr (Words != word_requests::off) {
       if (arrived != sentinel_) {
         prefetch_text(string_list_ring::word_at(arrived));
       }
@@ -301,7 +301,6 @@ class arrival_requests {
 
  private:
   const link* const sentinel_;
-  const bool successor_words_;
   std::array<const link*, successor_delay> requested_;   // Requested, not yet arrived.
   std::array<const link*, successor_delay> successors_;  // Requested, not yet arrived.
   std::size_t requests_ = 0;
@@ -316,18 +315,14 @@ enum class looking { off, merge_requests, trailer_requests_too };
 template <word_requests Words>
 class look_ahead {
  public:
-  // For a pass over a list on which pays_off_on holds, looking ahead as `how` says; `scattered`
-  // tells whether the list was scattered over memory when its sort began. Only there are the
-  // successors' words requested: where nodes and words follow one another in memory, the
-  // processor fetches them itself.
-  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how,
-             bool scattered) noexcept
+  // For a pass over a list on which pays_off_on holds, looking ahead as `how` says.
+  look_ahead(link* sentinel, std::size_t count, std::size_t width, looking how) noexcept
       : sentinel_(sentinel),
         width_(width),
         trailer_requests_(speed_parts::has(speed_parts::part::trailer_requests) &&
                           how == looking::trailer_requests_too),
-        merge_targets_(sentinel, scattered),
-        trailer_targets_(sentinel, true),
+        merge_targets_(sentinel),
+        trailer_targets_(sentinel),
         count_(count) {
     assert(pays_off_on(count) && how != looking::off);
     for (auto& stream : trailer_) {
@@ -365,7 +360,7 @@ class look_ahead {
     const link* const target = position->prev;
     prefetch_node(target);
     const bool requests_successors = width_ < skip_distance;
-    if (requests_successors || Words == word_requests::on) {
+    if (requests_successors || Words != word_requests::off) {
       const link* const arrived = merge_targets_.arrived_after(target);
       if (requests_successors) {
         merge_targets_.request_successor(arrived);

@@ -359,10 +359,9 @@ class look_ahead {
     ++reaches_;
     const link* const target = position->prev;
     prefetch_node(target);
-    const bool requests_successors = width_ < skip_distance;
-    if (requests_successors || Words != word_requests::off) {
+    if (requests_successors() || Words != word_requests::off) {
       const link* const arrived = merge_targets_.arrived_after(target);
-      if (requests_successors) {
+      if (requests_successors()) {
         merge_targets_.request_successor(arrived);
       }
       merge_targets_.request_word(arrived);
@@ -395,7 +394,7 @@ class look_ahead {
         // predecessor's successor, and the predecessor may lie in a tail, which only the trailer
         // requests. The target's own word is not: the merge requests the words of the nodes it
         // reaches, and no merge compares a tail's.
-        if (width_ < skip_distance) {
+        if (requests_successors()) {
           trailer_targets_.request_successor(trailer_targets_.arrived_after(target));
         }
       }
@@ -432,6 +431,10 @@ class look_ahead {
   }
 
  private:
+  // Whether this pass's targets' successors are requested too: while runs are short, many nodes
+  // have no skip link to them, as a run's first node holds its note instead.
+  bool requests_successors() const noexcept { return width_ < skip_distance; }
+
   static_assert(fewest_words / 2 > first_pass_skip_distance,
                 "the back walker's step count would wrap on the shortest list that looks ahead");
 

@@ -252,8 +252,16 @@ class spread_walkers {
 enum class word_requests { off, on, on_with_successors };
 
 // How many requests later a requested node is read, for what it names: about the time a miss
-// takes.
+// takes, in a pass that requests its targets' successors. There a successor's word waits on two
+// such delays, within a skip link that reaches half as far (see placed_through).
 inline constexpr std::size_t successor_delay = 16;
+// The same in a wider pass, where only the targets' words wait on their nodes, within a skip
+// link's whole reach: the longer wait keeps the look-ahead from reading a node still on its way,
+// which stalls the merge behind it.
+inline constexpr std::size_t word_delay = 32;
+static_assert(successor_delay <= word_delay && (successor_delay & (successor_delay - 1)) == 0 &&
+                  (word_delay & (word_delay - 1)) == 0,
+              "a ring holds the longest delay, and a delay less one masks a place in it");
 
 // Requests the first and the last line of `word`'s text: a word that shares a long prefix with its
 // neighbours, as paths do, is compared into its last.
@@ -269,15 +277,18 @@ inline void prefetch_text(const std::string& word) noexcept {
 template <word_requests Words>
 class arrival_requests {
  public:
-  explicit arrival_requests(const link* sentinel) noexcept : sentinel_(sentinel) {
+  // Waits `delay` calls for a node to arrive: successor_delay or word_delay.
+  arrival_requests(const link* sentinel, std::size_t delay) noexcept
+      : sentinel_(sentinel), last_place_(delay - 1) {
+    assert(delay == successor_delay || delay == word_delay);
     requested_.fill(sentinel);
     successors_.fill(sentinel);
   }
 
-  // Takes `requested`, a node just requested, and returns the node taken successor_delay calls
-  // ago, which has had time to arrive.
+  // Takes `requested`, a node just requested, and returns the node taken `delay` calls ago,
+  // which has had time to arrive.
   const link* arrived_after(const link* requested) noexcept {
-    return std::exchange(requested_[requests_++ % successor_delay], requested);
+    return std::exchange(requested_[requests_++ & last_place_], requested);
   }
 
   // Requests the node after `arrived`, and, successor_delay calls later, its word.
@@ -301,7 +312,8 @@ class arrival_requests {
 
  private:
   const link* const sentinel_;
-  std::array<const link*, successor_delay> requested_;   // Requested, not yet arrived.
+  const std::size_t last_place_;  // The delay less one: a mask for a place in requested_.
+  std::array<const link*, word_delay> requested_;        // Requested, not yet arrived.
   std::array<const link*, successor_delay> successors_;  // Requested, not yet arrived.
   std::size_t requests_ = 0;
   std::size_t successors_requested_ = 0;
@@ -321,8 +333,8 @@ class look_ahead {
         width_(width),
         trailer_requests_(speed_parts::has(speed_parts::part::trailer_requests) &&
                           how == looking::trailer_requests_too),
-        merge_targets_(sentinel),
-        trailer_targets_(sentinel),
+        merge_targets_(sentinel, requests_successors(width) ? successor_delay : word_delay),
+        trailer_targets_(sentinel, successor_delay),
         count_(count) {
     assert(pays_off_on(count) && how != looking::off);
     for (auto& stream : trailer_) {
@@ -359,9 +371,9 @@ class look_ahead {
     ++reaches_;
     const link* const target = position->prev;
     prefetch_node(target);
-    if (requests_successors() || Words != word_requests::off) {
+    if (requests_successors(width_) || Words != word_requests::off) {
       const link* const arrived = merge_targets_.arrived_after(target);
-      if (requests_successors()) {
+      if (requests_successors(width_)) {
         merge_targets_.request_successor(arrived);
       }
       merge_targets_.request_word(arrived);
@@ -394,7 +406,7 @@ class look_ahead {
         // predecessor's successor, and the predecessor may lie in a tail, which only the trailer
         // requests. The target's own word is not: the merge requests the words of the nodes it
         // reaches, and no merge compares a tail's.
-        if (requests_successors()) {
+        if (requests_successors(width_)) {
           trailer_targets_.request_successor(trailer_targets_.arrived_after(target));
         }
       }
@@ -431,9 +443,9 @@ class look_ahead {
   }
 
  private:
-  // Whether this pass's targets' successors are requested too: while runs are short, many nodes
-  // have no skip link to them, as a run's first node holds its note instead.
-  bool requests_successors() const noexcept { return width_ < skip_distance; }
+  // Whether a pass of runs of `width` requests its targets' successors too: while runs are short,
+  // many nodes have no skip link to them, as a run's first node holds its note instead.
+  static bool requests_successors(std::size_t width) noexcept { return width < skip_distance; }
 
   static_assert(fewest_words / 2 > first_pass_skip_distance,
                 "the back walker's step count would wrap on the shortest list that looks ahead");

@@ -173,9 +173,10 @@ TEST_F(RunMergeSortOnALongList, WalksOnlyTheRingWhereGivenBackNodesLieAmongItsNo
 }
 
 // Words too long for a string's inline buffer, which the look-ahead requests too, fresh and
-// scattered (there also the words of the successors it requests, the trailer's among them): the
-// same calls and order as the model on lengths either side of where looking ahead starts, for
-// every kind of predicate, and a whole list where the predicate gives up.
+// scattered (there also the words of the successors it requests, the trailer's among them), and
+// in the wider passes after a longer wait for their nodes: the same calls and order as the model
+// on lengths either side of where looking ahead starts, for every kind of predicate, and a whole
+// list where the predicate gives up.
 class WordsOutsideTheirNodes : public RecordedSortTest,
                                public testing::WithParamInterface<layout> {};
 std::string layout_test_name(const testing::TestParamInfo<layout>& tested) {

@@ -263,10 +263,12 @@ static_assert(successor_delay <= word_delay && (successor_delay & (successor_del
                   (word_delay & (word_delay - 1)) == 0,
               "a ring holds the longest delay, and a delay less one masks a place in it");
 
-// Requests the first and the last line of `word`'s text: a word that shares a long prefix with its
-// neighbours, as paths do, is compared into its last.
+// Requests the lines that hold the first, the middle and the last byte of `word`'s text, its
+// terminating NUL: all its lines, for a text of up to 128 bytes. A word that shares a long prefix
+// with its neighbours, as paths do, is compared into its last line.
 inline void prefetch_text(const std::string& word) noexcept {
   prefetch(word.data());
+  prefetch(word.data() + word.size() / 2);
   prefetch(word.data() + word.size());
 }
 

@@ -25,9 +25,10 @@
 //   Elsewhere a walker from the back follows the prev links, a second chain of misses beside the
 //   merge's, and turns them into skip links until it nears the merge;
 // - where words keep their text outside their nodes, each word is a second miss:
-//   look_ahead<word_requests::on> requests its first and last lines once its node has arrived,
-//   and on a scattered list, word_requests::on_with_successors, those of each successor
-//   requested too, once the successor has arrived.
+//   look_ahead<word_requests::on> requests the lines of its text once its node has arrived (or
+//   surely arrived, in the passes that request no successors), and on a scattered list,
+//   word_requests::on_with_successors, those of each successor requested too, once the
+//   successor has arrived.
 //
 // What one pass leaves in the prev links, drawn with a skip distance of 8 instead of 64. The
 // numbers are the nodes' places in the pass's output; | ends a run of the next pass; N is a

@@ -202,7 +202,7 @@ template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
 template <typename Pred>
 bool merge_pass_requesting_next(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                bool requests_skip_links);
+                                bool requests_skip_links, bool requests_words);
 template <typename LookAhead, typename Pred>
 void merge_single_nodes(link& sentinel, Pred pred, LookAhead& ahead);
 template <typename LookAhead, typename Pred>
@@ -263,10 +263,13 @@ void string_list::sort_with(Pred pred) {
   // and the look-ahead, and the tests hold every call of this one against it.
   looking how =
       detail::string_list_look_ahead::pays_off_on(count_) ? looking::merge_requests : looking::off;
-  const bool requests_words =
-      how != looking::off && detail::string_list_look_ahead::requests_words(begin());
   const bool requests_next =
       how == looking::off && detail::string_list_look_ahead::requests_next(count_, begin());
+  const bool requests_words =
+      how != looking::off
+          ? detail::string_list_look_ahead::requests_words(begin())
+          : requests_next && detail::string_list_look_ahead::requests_words(
+                                 begin(), detail::string_list_look_ahead::short_sample_steps);
   bool requests_skip_links = false;
   const bool scattered = how != looking::off && detail::string_list_look_ahead::scattered(begin());
   const bool walked = scattered && walks_ahead_of_first_pass();
@@ -275,8 +278,8 @@ void string_list::sort_with(Pred pred) {
       no_look_ahead<next_requests::off> none;
       merge_pass(sentinel_, width, pred, none);
     } else if (how == looking::off) {
-      requests_skip_links =
-          merge_pass_requesting_next(sentinel_, count_, width, pred, requests_skip_links);
+      requests_skip_links = merge_pass_requesting_next(sentinel_, count_, width, pred,
+                                                       requests_skip_links, requests_words);
     } else if (requests_words && scattered) {
       how = merge_pass_looking_ahead<look_ahead<word_requests::on_with_successors>, Pred>(
           sentinel_, count_, width, pred, how, walked);
@@ -356,12 +359,14 @@ looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t 
 // One pass without the look-ahead over a list of `count` nodes that requests the node after each
 // node the merge reaches; where leaves_short_skip_links holds, the first pass also leaves skip
 // links, and a later pass requests the nodes they name if `requests_skip_links` says so. Returns
-// whether the next pass should. A function of its own, as inlined into the sort it moved the code
+// whether the next pass should. A pass that requests neither asks for each next node's word too
+// if `requests_words` says so. A function of its own, as inlined into the sort it moved the code
 // of the pass most short lists take, and those ran slower.
 template <typename Pred>
 WORD_SORT_NOT_INLINED bool merge_pass_requesting_next(link& sentinel, std::size_t count,
                                                       std::size_t width, Pred pred,
-                                                      bool requests_skip_links) {
+                                                      bool requests_skip_links,
+                                                      bool requests_words) {
   namespace look_ahead = detail::string_list_look_ahead;
   if (width == 1 && look_ahead::leaves_short_skip_links(count)) {
     look_ahead::short_skip_link_writer writer(&sentinel);
@@ -372,6 +377,11 @@ WORD_SORT_NOT_INLINED bool merge_pass_requesting_next(link& sentinel, std::size_
     look_ahead::short_skip_link_requests requests;
     merge_pass(sentinel, width, pred, requests);
     return requests.pay_in_pass_after(width, count);
+  }
+  if (requests_words) {
+    look_ahead::next_and_word_requests next_and_words(&sentinel);
+    merge_pass(sentinel, width, pred, next_and_words);
+    return false;
   }
   no_look_ahead<next_requests::on> next_only;
   merge_pass(sentinel, width, pred, next_only);

@@ -56,7 +56,9 @@
 // reads the next links of the list's first nodes), prefetch_node, a request alone, which also
 // serves the prev links' rebuild, and spread_walkers' walk, from the sort before the first pass.
 // Where it does not pay off, the passes take no_look_ahead instead, which at most requests the node
-// after each node the merge reaches.
+// after each node the merge reaches, or on a scattered list one of the short lists' requests at the
+// end of this file, which also request a short skip link's target, or that next node's word and
+// the node after it.
 //
 // A scattered list too short for all that, which sits in the second-level cache, has a lighter
 // look-ahead: its first pass leaves skip links in the spare prev links of its pairs' back nodes
@@ -123,20 +125,21 @@ inline bool text_outside_node(const std::string& word) noexcept {
   return text - reinterpret_cast<std::uintptr_t>(&word) >= sizeof(std::string);
 }
 
-// Whether the look-ahead requests the words too: where at least half of the list's first
-// sample_words words, from `first` on, keep their text outside their nodes, so that at least every
-// other word compared is a second miss. Decided once, before the sort moves a node.
-inline bool requests_words(string_list_ring::const_iterator first) noexcept {
+// Whether the sort requests the words too: where at least half of `sample` words, from `first`
+// on, keep their text outside their nodes, so that at least every other word compared is a second
+// miss. The list must have at least `sample` words. Decided once, before the sort moves a node.
+inline bool requests_words(string_list_ring::const_iterator first,
+                           std::size_t sample = sample_words) noexcept {
   if constexpr (!speed_parts::has(speed_parts::part::word_requests)) {
     return false;
   }
   std::size_t outside = 0;
-  for (std::size_t word = 0; word < sample_words; ++word, ++first) {
+  for (std::size_t word = 0; word < sample; ++word, ++first) {
     if (text_outside_node(*first)) {
       ++outside;
     }
   }
-  return outside * 2 >= sample_words;
+  return outside * 2 >= sample;
 }
 
 // Whether the list is scattered over memory: whether more than half of `steps` steps along its
@@ -576,6 +579,31 @@ class short_skip_link_requests {
 
  private:
   std::size_t reaches_ = 0;
+};
+
+// A pass of a list too short to look ahead that runs where no_look_ahead<next_requests::on> would,
+// on a list whose words keep their text outside their nodes (requests_words, on the sample that
+// requests_next takes): besides the node after each node the merge reaches, it requests that
+// node's word and the node after it. Their addresses wait on the node's arrival, but only the
+// requests wait on it, not the merge; on random words a run's next node often waits several
+// comparisons for its turn, and its word is then on its way before the merge takes it. Every next
+// link names a node or the sentinel, but the sentinel holds no word.
+class next_and_word_requests {
+ public:
+  explicit next_and_word_requests(const link* sentinel) noexcept : sentinel_(sentinel) {}
+  void pair_started() noexcept {}
+  void reached(const link* position) noexcept {
+    const link* const next = position->next;
+    prefetch(next);
+    prefetch(next->next);
+    if (next != sentinel_) {
+      prefetch(string_list_ring::word_at(next).data());
+    }
+  }
+  void placed_through(const link* /*placed*/) noexcept {}
+
+ private:
+  const link* const sentinel_;
 };
 
 }  // namespace word_sort::detail::string_list_look_ahead

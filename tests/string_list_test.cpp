@@ -301,13 +301,16 @@ INSTANTIATE_TEST_SUITE_P(
 // node after each node the merge reaches, and its first pass leaves skip links that later passes
 // request, if it is long enough for them to pay: every pass while runs are short, and the wider
 // passes only where merges leave runs in place (a sorted list re-sorted the same way, always
-// false) or move them whole (re-sorted the other way, always true); random words stop them. A
-// list whose nodes lie in its order does none of this. Either way the calls and the order are the
-// model's, with merges that end on either run, the ring's end among them.
+// false) or move them whole (re-sorted the other way, always true); random words stop them. Where
+// its words keep their text outside their nodes, the passes that request no skip links request
+// the next node's word too. A list whose nodes lie in its order does none of this. Either way the
+// calls and the order are the model's, with merges that end on either run, the ring's end among
+// them.
 TEST_F(RunMergeSort, MakesTheModelsCallsWhetherOrNotItRequestsTheNextNode) {
   namespace look_ahead = detail::string_list_look_ahead;
   const bool can_request = look_ahead::can_prefetch &&
                            detail::speed_parts::has(detail::speed_parts::part::next_requests);
+  const bool requests_words = detail::speed_parts::has(detail::speed_parts::part::word_requests);
   const struct {
     const char* name;
     word_predicate sorted_by;
@@ -321,22 +324,34 @@ TEST_F(RunMergeSort, MakesTheModelsCallsWhetherOrNotItRequestsTheNextNode) {
                {"sorted, re-sorted the other way", by_key, key_greater_equal}};
   for (const std::size_t length : {std::size_t{1000}, look_ahead::short_skip_fewest_words - 1,
                                    look_ahead::short_skip_fewest_words + 3}) {
-    for (const bool scattered : {false, true}) {
-      for (const auto& c : cases) {
-        for (const sort_entry entry :
-             {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
-          SCOPED_TRACE(std::to_string(length) + (scattered ? " scattered, " : " fresh, ") + c.name +
-                       ", through " + name_of(entry));
-          string_list list;
-          fill(list, random_keyed_words(length, 13));
-          if (scattered) {
-            list.run_merge_sort(by_hash);
+    for (const bool long_words : {false, true}) {
+      words input = random_keyed_words(length, 13);
+      if (long_words) {
+        for (std::string& word : input) {
+          word += ", in a text longer than any small-string buffer holds";
+        }
+      }
+      for (const bool scattered : {false, true}) {
+        for (const auto& c : cases) {
+          for (const sort_entry entry :
+               {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
+            SCOPED_TRACE(std::to_string(length) + (long_words ? " long words" : " short words") +
+                         (scattered ? ", scattered, " : ", fresh, ") + c.name + ", through " +
+                         name_of(entry));
+            string_list list;
+            fill(list, input);
+            if (scattered) {
+              list.run_merge_sort(by_hash);
+            }
+            if (c.sorted_by != nullptr) {
+              list.run_merge_sort(c.sorted_by);
+            }
+            ASSERT_EQ(look_ahead::requests_next(list.size(), list.begin()),
+                      scattered && can_request);
+            ASSERT_EQ(look_ahead::requests_words(list.begin(), look_ahead::short_sample_steps),
+                      long_words && requests_words);
+            expect_calls_and_order_of_the_model(list, c.pred, entry);
           }
-          if (c.sorted_by != nullptr) {
-            list.run_merge_sort(c.sorted_by);
-          }
-          ASSERT_EQ(look_ahead::requests_next(list.size(), list.begin()), scattered && can_request);
-          expect_calls_and_order_of_the_model(list, c.pred, entry);
         }
       }
     }
@@ -413,6 +428,26 @@ TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenItRequestsWords) {
   }
   ASSERT_TRUE(detail::string_list_look_ahead::requests_words(list->begin()));
   list->run_merge_sort(by_hash);
+  expect_ring_intact(*list);
+}
+
+// So does a list too short to look ahead, scattered over memory, whose passes request the word of
+// each next node: the next node of the list's last one is the sentinel.
+TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenAShortListRequestsWords) {
+  namespace look_ahead = detail::string_list_look_ahead;
+  if (!look_ahead::can_prefetch ||
+      !detail::speed_parts::has(detail::speed_parts::part::next_requests) ||
+      !detail::speed_parts::has(detail::speed_parts::part::word_requests)) {
+    GTEST_SKIP() << "this build of the list requests no words on short lists";
+  }
+  auto list = std::make_unique<string_list>();
+  for (std::size_t serial = 0; serial < 1000; ++serial) {
+    list->push_back(long_word(serial));
+  }
+  list->run_merge_sort(by_hash);  // Its order no longer follows its memory.
+  ASSERT_TRUE(look_ahead::requests_next(list->size(), list->begin()));
+  ASSERT_TRUE(look_ahead::requests_words(list->begin(), look_ahead::short_sample_steps));
+  list->run_merge_sort([](const std::string& a, const std::string& b) { return a > b; });
   expect_ring_intact(*list);
 }
 

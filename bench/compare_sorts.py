@@ -396,6 +396,8 @@ PARTS = [
     Part("short_skip_links", "leaves skip links in a short scattered list's first pass for the "
          "passes after to request", ["scattered"], ["random", "sorted", "appended"], WORDS,
          [1000, 10000]),
+    Part("spread_restore", "rebuilds a short scattered list's prev links from many of its nodes "
+         "at once", ["scattered"], ["random", "sorted", "reversed"], WORDS, [10000]),
     Part("branch_free_first_pass", "swaps the first pass's pairs by a mask, not a branch",
          ["fresh"], ["random"], ["short"], [10, 1000, 100000]),
     Part("sixteen_byte_comparison", "compares long words 16 bytes a step",

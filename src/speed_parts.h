@@ -18,6 +18,7 @@ enum class part {
   spread_walkers,          // The walkers that leave a scattered list's first skip links.
   next_requests,           // Without the look-ahead, each reached node's request for the next.
   short_skip_links,        // Without the look-ahead, the first pass's skip links, then requested.
+  spread_restore,          // Rebuilding a short scattered list's prev links from many nodes.
   branch_free_first_pass,  // The first pass's swap chosen by a mask: string_list.cpp.
   sixteen_byte_comparison  // Comparing long words 16 bytes a step: word_order_prefix.h.
 };

@@ -1,5 +1,6 @@
 #include "string_list.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -210,10 +211,39 @@ link* merge_adjacent_runs(link* before, link* back1, link* back2, Pred pred, Loo
 void move_before(link* before_position, link* before_first, link* back) noexcept;
 void restore_prev_links(link& sentinel) noexcept;
 
-// Gives the ring every prev link back on the way out of a merge, also when the predicate throws.
-struct prev_links_restorer {
-  link& sentinel;
-  ~prev_links_restorer() { restore_prev_links(sentinel); }
+// Gives the ring every prev link back on the way out of a merge, also when the predicate throws:
+// in one walk from the sentinel, or, once given nodes of the ring to start from, in a walk from
+// each of them and the sentinel at once.
+class prev_links_restorer {
+ public:
+  // Enough walks to keep the misses of a scattered list's walk in flight together.
+  static constexpr std::size_t most_starts = 16;
+
+  explicit prev_links_restorer(link& sentinel) noexcept : sentinel_(sentinel) {}
+  prev_links_restorer(const prev_links_restorer&) = delete;
+  prev_links_restorer& operator=(const prev_links_restorer&) = delete;
+  ~prev_links_restorer() {
+    if (start_count_ == 0) {
+      restore_prev_links(sentinel_);
+    } else {
+      restore_in_walks_from_starts();
+    }
+  }
+
+  // Also walks from `start`, a node of the ring or one given back, while it has fewer than
+  // most_starts.
+  void start_at(link* start) noexcept {
+    if (start_count_ < starts_.size()) {
+      starts_[start_count_++] = start;
+    }
+  }
+
+ private:
+  void restore_in_walks_from_starts() noexcept;
+
+  link& sentinel_;
+  std::array<link*, most_starts> starts_{};
+  std::size_t start_count_ = 0;
 };
 }  // namespace
 
@@ -255,7 +285,7 @@ void string_list::sort_by(detail::predicate_ref pred) { sort_with(std::cref(pred
 // predicate_ref: compiled for each, so that neither pays for the other.
 template <typename Pred>
 void string_list::sort_with(Pred pred) {
-  const prev_links_restorer restorer{sentinel_};
+  prev_links_restorer restorer(sentinel_);
   if (count_ < 2) {
     return;  // Vacuously sorted.
   }
@@ -270,6 +300,13 @@ void string_list::sort_with(Pred pred) {
           ? detail::string_list_look_ahead::requests_words(begin())
           : requests_next && detail::string_list_look_ahead::requests_words(
                                  begin(), detail::string_list_look_ahead::short_sample_steps);
+  if (requests_next && detail::string_list_look_ahead::spreads_restore(count_)) {
+    // Nodes taken over the blocks lie anywhere in a scattered list's order. Where they lie side
+    // by side in it (see walks_ahead_of_first_pass), one walk does nearly all, as one walk would.
+    const std::size_t gap = count_ / prev_links_restorer::most_starts + 1;
+    nodes_.for_each_taken_at_gaps([gap] { return gap; },
+                                  [&restorer](node* taken) { restorer.start_at(taken); });
+  }
   bool requests_skip_links = false;
   const bool scattered = how != looking::off && detail::string_list_look_ahead::scattered(begin());
   const bool walked = scattered && walks_ahead_of_first_pass();
@@ -328,7 +365,7 @@ void string_list::merge_by(string_list& other, detail::predicate_ref compare) {
   if (back1 == &sentinel_) {
     return;  // This list was empty: other's words, in their order, are the merge.
   }
-  const prev_links_restorer restorer{sentinel_};
+  const prev_links_restorer restorer(sentinel_);
   no_look_ahead<next_requests::off> none;
   merge_adjacent_runs(&sentinel_, back1, sentinel_.prev, compare, none);
 }
@@ -530,6 +567,37 @@ void restore_prev_links(link& sentinel) noexcept {
     position->prev = previous;
     previous = position;
   } while (previous != &sentinel);
+}
+
+// restore_prev_links, in walks from the sentinel and from each start, taken a step each in turn,
+// so that their misses are in flight together. Each walk ends at the next node another walk
+// starts from, once it has given that node its prev link. A null prev link marks a start, as no
+// link of the ring has one while the sort runs; so a node given back, whose prev link is null,
+// starts no walk, and a node given twice starts one.
+void prev_links_restorer::restore_in_walks_from_starts() noexcept {
+  std::array<link*, 1 + most_starts> walks;  // Each walk's last node, its prev link given.
+  std::size_t walking = 0;
+  for (std::size_t taken = 0; taken < start_count_; ++taken) {
+    link* const start = starts_[taken];
+    if (start->prev != nullptr) {
+      start->prev = nullptr;
+      walks[walking++] = start;
+    }
+  }
+  sentinel_.prev = nullptr;
+  walks[walking++] = &sentinel_;
+  while (walking > 0) {
+    for (std::size_t walk = 0; walk < walking;) {
+      link* const position = walks[walk]->next;
+      const bool started_from = position->prev == nullptr;
+      position->prev = walks[walk];
+      if (started_from) {
+        walks[walk] = walks[--walking];
+      } else {
+        walks[walk++] = position;
+      }
+    }
+  }
 }
 
 }  // namespace

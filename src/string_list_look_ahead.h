@@ -522,6 +522,13 @@ static_assert(short_skip_distance % 2 == 0, "a skip link joins two back nodes of
 inline constexpr std::size_t short_skip_fewest_words = std::size_t{1} << 12;
 static_assert(short_skip_fewest_words < fewest_words, "no list would take the skip links");
 
+// Whether a list of `count` words that requests_next holds for rebuilds its prev links after the
+// sort from many of its nodes at once, as spread_restore does: as short_skip_links, from where
+// the list outgrows the first-level cache, and the walks would cost more than they save.
+inline bool spreads_restore(std::size_t count) noexcept {
+  return speed_parts::has(speed_parts::part::spread_restore) && count >= short_skip_fewest_words;
+}
+
 // Whether a list of `count` words that requests_next holds for leaves skip links in its first
 // pass.
 inline bool leaves_short_skip_links(std::size_t count) noexcept {

@@ -31,6 +31,14 @@ std::string long_word(std::size_t serial) {
   return "a word longer than any small-string buffer holds, number " + std::to_string(serial);
 }
 
+// Whether a scattered list too short to look ahead requests the node after each one the merge
+// reaches in this build, and the build has `part`, which acts only where it does.
+bool requests_next_and_has(detail::speed_parts::part part) {
+  return detail::string_list_look_ahead::can_prefetch &&
+         detail::speed_parts::has(detail::speed_parts::part::next_requests) &&
+         detail::speed_parts::has(part);
+}
+
 TEST(StringList, StartsEmptyAndAppendsInOrder) {
   string_list list;
   EXPECT_EQ(list.size(), 0u);
@@ -435,9 +443,7 @@ TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenItRequestsWords) {
 // each next node: the next node of the list's last one is the sentinel.
 TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenAShortListRequestsWords) {
   namespace look_ahead = detail::string_list_look_ahead;
-  if (!look_ahead::can_prefetch ||
-      !detail::speed_parts::has(detail::speed_parts::part::next_requests) ||
-      !detail::speed_parts::has(detail::speed_parts::part::word_requests)) {
+  if (!requests_next_and_has(detail::speed_parts::part::word_requests)) {
     GTEST_SKIP() << "this build of the list requests no words on short lists";
   }
   auto list = std::make_unique<string_list>();
@@ -449,6 +455,36 @@ TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenAShortListRequestsWords) {
   ASSERT_TRUE(look_ahead::requests_words(list->begin(), look_ahead::short_sample_steps));
   list->run_merge_sort([](const std::string& a, const std::string& b) { return a > b; });
   expect_ring_intact(*list);
+}
+
+// A scattered list too short to look ahead but long enough for it rebuilds its prev links after
+// the sort from nodes taken over its blocks, all at once, whichever nodes those are: here every
+// other node has been given back, and the nodes given back lie among them. The walks meet where
+// they should whether the sort ends or the predicate gives up part of the way.
+TEST_F(RunMergeSort, RebuildsAScatteredListsPrevLinksFromManyNodesAtOnce) {
+  namespace look_ahead = detail::string_list_look_ahead;
+  if (!requests_next_and_has(detail::speed_parts::part::spread_restore)) {
+    GTEST_SKIP() << "this build of the list rebuilds the prev links in one walk";
+  }
+  for (const std::size_t gives_up_at : {std::size_t{0}, std::size_t{20000}}) {
+    SCOPED_TRACE(gives_up_at == 0 ? "sorted" : "given up");
+    string_list list;
+    fill(list, random_keyed_words(2 * look_ahead::short_skip_fewest_words + 2, 17));
+    for (auto position = list.begin(); position != list.end(); ++position) {
+      position = list.erase(position);
+    }
+    list.run_merge_sort(by_hash);  // Its order no longer follows its memory.
+    ASSERT_TRUE(look_ahead::requests_next(list.size(), list.begin()));
+    ASSERT_TRUE(look_ahead::spreads_restore(list.size()));
+    const words input = contents_of(list);
+    if (gives_up_at == 0) {
+      expect_calls_and_order_of_the_model(list, key_less, sort_entry::function_pointer);
+    } else {
+      calls_until_given_up = gives_up_at;
+      EXPECT_THROW(list.run_merge_sort(key_less_until_given_up), std::runtime_error);
+      expect_whole_and_sorts_again(list, input);
+    }
+  }
 }
 
 // A predicate that gives up half way, at any call, leaves a whole list: every word once, the

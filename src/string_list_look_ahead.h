@@ -210,9 +210,8 @@ class spread_walkers {
     if (count_ < most) {
       walker& added = walkers_[count_++];
       added.at = node;
+      added.behind = node;
       added.steps = 0;
-      added.met.fill(nullptr);
-      added.met[0] = node;
     }
   }
 
@@ -227,12 +226,13 @@ class spread_walkers {
           turn = walkers_[--count_];  // Stopped: the last walker takes its place.
           continue;
         }
-        link*& met_earlier = turn.met[++turn.steps % first_pass_skip_distance];
-        if (met_earlier != nullptr) {
-          met_earlier->prev = next;
-        }
-        met_earlier = next;
         turn.at = next;
+        // From that many steps out, the node met first_pass_skip_distance steps ago follows the
+        // walker along the same next links, so the nodes between need no record.
+        if (++turn.steps >= first_pass_skip_distance) {
+          turn.behind->prev = next;
+          turn.behind = turn.behind->next;
+        }
         ++index;
       }
     }
@@ -240,9 +240,9 @@ class spread_walkers {
 
  private:
   struct walker {
-    link* at;                                         // The node it has reached.
-    std::size_t steps;                                // How many steps it has taken.
-    std::array<link*, first_pass_skip_distance> met;  // The last nodes met, by step.
+    link* at;           // The node it has reached.
+    link* behind;       // The node it met first_pass_skip_distance steps ago, or its first.
+    std::size_t steps;  // How many steps it has taken.
   };
 
   link* const sentinel_;

@@ -203,7 +203,7 @@ template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
 template <typename Pred>
 bool merge_pass_requesting_next(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                bool requests_skip_links, bool requests_words);
+                                bool requests_skip_links, bool requests_words, bool walked);
 template <typename LookAhead, typename Pred>
 void merge_single_nodes(link& sentinel, Pred pred, LookAhead& ahead);
 template <typename LookAhead, typename Pred>
@@ -309,14 +309,16 @@ void string_list::sort_with(Pred pred) {
   }
   bool requests_skip_links = false;
   const bool scattered = how != looking::off && detail::string_list_look_ahead::scattered(begin());
-  const bool walked = scattered && walks_ahead_of_first_pass();
+  const bool walked = (scattered || (requests_next && requests_words &&
+                                     detail::string_list_look_ahead::walks_short_list(count_))) &&
+                      walks_ahead_of_first_pass();
   for (std::size_t width = 1; count_ > width; width *= 2) {
     if (how == looking::off && !requests_next) {
       no_look_ahead<next_requests::off> none;
       merge_pass(sentinel_, width, pred, none);
     } else if (how == looking::off) {
       requests_skip_links = merge_pass_requesting_next(sentinel_, count_, width, pred,
-                                                       requests_skip_links, requests_words);
+                                                       requests_skip_links, requests_words, walked);
     } else if (requests_words && scattered) {
       how = merge_pass_looking_ahead<look_ahead<word_requests::on_with_successors>, Pred>(
           sentinel_, count_, width, pred, how, walked);
@@ -397,17 +399,23 @@ looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t 
 // node the merge reaches; where leaves_short_skip_links holds, the first pass also leaves skip
 // links, and a later pass requests the nodes they name if `requests_skip_links` says so. Returns
 // whether the next pass should. A pass that requests neither asks for each next node's word too
-// if `requests_words` says so. A function of its own, as inlined into the sort it moved the code
-// of the pass most short lists take, and those ran slower.
+// if `requests_words` says so. `walked` tells whether spread_walkers walked the list before the
+// first pass, which then requests what their links name. A function of its own, as inlined into
+// the sort it moved the code of the pass most short lists take, and those ran slower.
 template <typename Pred>
 WORD_SORT_NOT_INLINED bool merge_pass_requesting_next(link& sentinel, std::size_t count,
                                                       std::size_t width, Pred pred,
-                                                      bool requests_skip_links,
-                                                      bool requests_words) {
+                                                      bool requests_skip_links, bool requests_words,
+                                                      bool walked) {
   namespace look_ahead = detail::string_list_look_ahead;
   if (width == 1 && look_ahead::leaves_short_skip_links(count)) {
-    look_ahead::short_skip_link_writer writer(&sentinel);
-    merge_pass(sentinel, width, pred, writer);
+    if (walked) {
+      look_ahead::short_skip_link_writer_after_walk writer(&sentinel);
+      merge_pass(sentinel, width, pred, writer);
+    } else {
+      look_ahead::short_skip_link_writer writer(&sentinel);
+      merge_pass(sentinel, width, pred, writer);
+    }
     return true;  // The next pass's runs of two are shorter than a skip link.
   }
   if (requests_skip_links) {

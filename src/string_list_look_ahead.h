@@ -63,8 +63,11 @@
 // A scattered list too short for all that, which sits in the second-level cache, has a lighter
 // look-ahead: its first pass leaves skip links in the spare prev links of its pairs' back nodes
 // (short_skip_link_writer), and later passes request the nodes they name while that pays
-// (short_skip_link_requests). No walk of its own, and after the first pass no write: a merge
-// that reaches a node only reads its prev link to request the node it names.
+// (short_skip_link_requests). After the first pass no write: a merge that reaches a node only
+// reads its prev link to request the node it names. No walk of its own either, except on the
+// longest of these lists whose words keep their text outside their nodes: there spread_walkers
+// walk it first, and the first pass requests the nodes and words their links name
+// (short_skip_link_writer_after_walk).
 
 #include <array>
 #include <cassert>
@@ -535,6 +538,20 @@ inline bool leaves_short_skip_links(std::size_t count) noexcept {
   return speed_parts::has(speed_parts::part::short_skip_links) && count >= short_skip_fewest_words;
 }
 
+// Below this many words, a walk of a scattered list before its first pass costs more than the
+// pass saves by requesting what the walk names, even where each word is a miss of its own.
+inline constexpr std::size_t short_walk_fewest_words = std::size_t{1} << 13;
+static_assert(short_skip_fewest_words < short_walk_fewest_words &&
+                  short_walk_fewest_words < fewest_words,
+              "a list walked first also leaves short skip links, and is too short to look ahead");
+
+// Whether a list of `count` words that requests_next and requests_words hold for is walked by
+// spread_walkers before its first pass, which then takes short_skip_link_writer_after_walk.
+inline bool walks_short_list(std::size_t count) noexcept {
+  return speed_parts::has(speed_parts::part::spread_walkers) && leaves_short_skip_links(count) &&
+         count >= short_walk_fewest_words;
+}
+
 // The first pass of a list that requests_next and leaves_short_skip_links hold for: besides
 // what no_look_ahead<next_requests::on> requests, it leaves in each pair's back node, whose prev
 // link is spare, a skip link to the back node placed short_skip_distance places later; the last
@@ -559,6 +576,29 @@ class short_skip_link_writer {
  private:
   std::array<link*, short_skip_distance / 2> recent_backs_;  // The last pairs' back nodes.
   std::size_t pairs_placed_ = 0;
+};
+
+// short_skip_link_writer, on a list that spread_walkers have walked (walks_short_list): it also
+// requests the node that each reached node's prev link names, first_pass_skip_distance places on
+// where a walker left the link, and successor_delay reaches later, once that node has arrived, its
+// word. A prev link no walker wrote names the node before, or the sentinel, whose request is
+// wasted.
+class short_skip_link_writer_after_walk {
+ public:
+  explicit short_skip_link_writer_after_walk(link* sentinel) noexcept
+      : writer_(sentinel), arrivals_(sentinel, successor_delay) {}
+  void pair_started() noexcept {}
+  void reached(const link* position) noexcept {
+    writer_.reached(position);
+    const link* const target = position->prev;
+    prefetch_node(target);
+    arrivals_.request_word(arrivals_.arrived_after(target));
+  }
+  void placed_through(link* placed) noexcept { writer_.placed_through(placed); }
+
+ private:
+  short_skip_link_writer writer_;
+  arrival_requests<word_requests::on> arrivals_;
 };
 
 // A later pass of such a list: besides the node after each node the merge reaches, it requests

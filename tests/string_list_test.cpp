@@ -440,49 +440,74 @@ TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenItRequestsWords) {
 }
 
 // So does a list too short to look ahead, scattered over memory, whose passes request the word of
-// each next node: the next node of the list's last one is the sentinel.
+// each next node: the next node of the list's last one is the sentinel. So too where the first
+// pass requests the words that the walk before it names: the first node's prev link, which no
+// walker writes, names the sentinel.
 TEST_F(RunMergeSort, ReadsNoWordThroughTheSentinelWhenAShortListRequestsWords) {
   namespace look_ahead = detail::string_list_look_ahead;
   if (!requests_next_and_has(detail::speed_parts::part::word_requests)) {
     GTEST_SKIP() << "this build of the list requests no words on short lists";
   }
-  auto list = std::make_unique<string_list>();
-  for (std::size_t serial = 0; serial < 1000; ++serial) {
-    list->push_back(long_word(serial));
+  for (const std::size_t length : {std::size_t{1000}, look_ahead::short_walk_fewest_words + 1}) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    auto list = std::make_unique<string_list>();
+    for (std::size_t serial = 0; serial < length; ++serial) {
+      list->push_back(long_word(serial));
+    }
+    list->run_merge_sort(by_hash);  // Its order no longer follows its memory.
+    ASSERT_TRUE(look_ahead::requests_next(list->size(), list->begin()));
+    ASSERT_TRUE(look_ahead::requests_words(list->begin(), look_ahead::short_sample_steps));
+    list->run_merge_sort([](const std::string& a, const std::string& b) { return a > b; });
+    expect_ring_intact(*list);
   }
-  list->run_merge_sort(by_hash);  // Its order no longer follows its memory.
-  ASSERT_TRUE(look_ahead::requests_next(list->size(), list->begin()));
-  ASSERT_TRUE(look_ahead::requests_words(list->begin(), look_ahead::short_sample_steps));
-  list->run_merge_sort([](const std::string& a, const std::string& b) { return a > b; });
-  expect_ring_intact(*list);
 }
 
 // A scattered list too short to look ahead but long enough for it rebuilds its prev links after
 // the sort from nodes taken over its blocks, all at once, whichever nodes those are: here every
 // other node has been given back, and the nodes given back lie among them. The walks meet where
-// they should whether the sort ends or the predicate gives up part of the way.
-TEST_F(RunMergeSort, RebuildsAScatteredListsPrevLinksFromManyNodesAtOnce) {
+// they should whether the sort ends or the predicate gives up part of the way. A longer one of
+// long words is also walked from such nodes before its first pass, which requests what the walk
+// names.
+TEST_F(RunMergeSort, WalksAShortScatteredListFromNodesTakenAmongNodesGivenBack) {
   namespace look_ahead = detail::string_list_look_ahead;
   if (!requests_next_and_has(detail::speed_parts::part::spread_restore)) {
     GTEST_SKIP() << "this build of the list rebuilds the prev links in one walk";
   }
-  for (const std::size_t gives_up_at : {std::size_t{0}, std::size_t{20000}}) {
-    SCOPED_TRACE(gives_up_at == 0 ? "sorted" : "given up");
-    string_list list;
-    fill(list, random_keyed_words(2 * look_ahead::short_skip_fewest_words + 2, 17));
-    for (auto position = list.begin(); position != list.end(); ++position) {
-      position = list.erase(position);
+  const bool can_walk = detail::speed_parts::has(detail::speed_parts::part::spread_walkers) &&
+                        detail::speed_parts::has(detail::speed_parts::part::short_skip_links) &&
+                        detail::speed_parts::has(detail::speed_parts::part::word_requests);
+  for (const std::size_t length :
+       {look_ahead::short_skip_fewest_words + 1, look_ahead::short_walk_fewest_words + 1}) {
+    const bool long_words = length > look_ahead::short_walk_fewest_words;
+    words filled = random_keyed_words(2 * length, 17);
+    if (long_words) {
+      for (std::string& word : filled) {
+        word += ", in a text longer than any small-string buffer holds";
+      }
     }
-    list.run_merge_sort(by_hash);  // Its order no longer follows its memory.
-    ASSERT_TRUE(look_ahead::requests_next(list.size(), list.begin()));
-    ASSERT_TRUE(look_ahead::spreads_restore(list.size()));
-    const words input = contents_of(list);
-    if (gives_up_at == 0) {
-      expect_calls_and_order_of_the_model(list, key_less, sort_entry::function_pointer);
-    } else {
-      calls_until_given_up = gives_up_at;
-      EXPECT_THROW(list.run_merge_sort(key_less_until_given_up), std::runtime_error);
-      expect_whole_and_sorts_again(list, input);
+    for (const std::size_t gives_up_at : {std::size_t{0}, std::size_t{20000}}) {
+      SCOPED_TRACE(std::to_string(length) +
+                   (gives_up_at == 0 ? " words, sorted" : " words, given up"));
+      string_list list;
+      fill(list, filled);
+      for (auto position = list.begin(); position != list.end(); ++position) {
+        position = list.erase(position);
+      }
+      list.run_merge_sort(by_hash);  // Its order no longer follows its memory.
+      ASSERT_EQ(list.size(), length);
+      ASSERT_TRUE(look_ahead::requests_next(list.size(), list.begin()));
+      ASSERT_TRUE(look_ahead::spreads_restore(list.size()));
+      ASSERT_EQ(look_ahead::requests_words(list.begin(), look_ahead::short_sample_steps) &&
+                    look_ahead::walks_short_list(list.size()),
+                long_words && can_walk);
+      const words input = contents_of(list);
+      if (gives_up_at == 0) {
+        expect_calls_and_order_of_the_model(list, key_less, sort_entry::function_pointer);
+      } else {
+        calls_until_given_up = gives_up_at;
+        EXPECT_THROW(list.run_merge_sort(key_less_until_given_up), std::runtime_error);
+        expect_whole_and_sorts_again(list, input);
+      }
     }
   }
 }

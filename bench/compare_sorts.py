@@ -389,8 +389,8 @@ PARTS = [
     Part("trailer_requests", "requests the run tails that merges leave in place, where they do",
          ["scattered"], ["sorted", "reversed", "appended"], ["short"], [100000, 1000000]),
     Part("spread_walkers", "walks a scattered list from many nodes at once before its first "
-         "pass, leaving the pass's skip links", ["scattered"], ["random", "sorted"],
-         ["short", "long"], [100000, 1000000]),
+         "pass, leaving the pass's skip links; too short to look ahead, from 8,192 long words",
+         ["scattered"], ["random", "sorted"], ["short", "long"], [10000, 100000, 1000000]),
     Part("next_requests", "requests the node after each one the merge reaches, on a scattered "
          "list too short to look ahead", LAYOUTS, ["random", "sorted"], WORDS, [1000, 10000]),
     Part("short_skip_links", "leaves skip links in a short scattered list's first pass for the "

@@ -266,9 +266,9 @@ class prev_links_restorer {
 //                                                     after the look-ahead's
 //                                                     last write to it
 //     any other node, and      spare: a skip link,    by the look-ahead (a    by the look-ahead,
-//       the sentinel           or stale               short list's: in its    only to request
-//                                                     first pass alone)       nodes:
-//                                                                             by the merge as it
+//       the sentinel           or stale               short list's: before    only to request
+//                                                     and in its first pass   nodes:
+//                                                     alone)                  by the merge as it
 //                                                                             reaches a node, and
 //                                                                             by the trailer as it
 //                                                                             arrives, before it

@@ -198,7 +198,7 @@ void string_list::splice(const_iterator position, string_list& other, const_iter
 namespace {
 template <typename LookAhead, typename Pred>
 looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how, bool walked);
+                                 looking how);
 template <typename LookAhead, typename Pred>
 void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead);
 template <typename Pred>
@@ -319,15 +319,21 @@ void string_list::sort_with(Pred pred) {
     } else if (how == looking::off) {
       requests_skip_links = merge_pass_requesting_next(sentinel_, count_, width, pred,
                                                        requests_skip_links, requests_words, walked);
+    } else if (width == 1 && !scattered) {
+      // The first pass takes the nodes in the list's order, which here is their order in memory:
+      // the processor requests them itself, and no skip link names any. The next pass looks
+      // ahead as `how` says.
+      no_look_ahead<next_requests::off> none;
+      merge_pass(sentinel_, width, pred, none);
     } else if (requests_words && scattered) {
       how = merge_pass_looking_ahead<look_ahead<word_requests::on_with_successors>, Pred>(
-          sentinel_, count_, width, pred, how, walked);
+          sentinel_, count_, width, pred, how);
     } else if (requests_words) {
       how = merge_pass_looking_ahead<look_ahead<word_requests::on>, Pred>(sentinel_, count_, width,
-                                                                          pred, how, walked);
+                                                                          pred, how);
     } else {
       how = merge_pass_looking_ahead<look_ahead<word_requests::off>, Pred>(sentinel_, count_, width,
-                                                                           pred, how, walked);
+                                                                           pred, how);
     }
   }
 }
@@ -374,26 +380,21 @@ void string_list::merge_by(string_list& other, detail::predicate_ref compare) {
 
 namespace {
 
-// One pass with a look-ahead of its own, looking ahead as `how` says; returns how the next pass
-// should. `walked` tells whether spread_walkers left the first pass's skip links.
-template <typename LookAhead, typename Pred>
-looking merge_pass_looking_ahead(link& sentinel, std::size_t count, std::size_t width, Pred pred,
-                                 looking how, bool walked) {
-  LookAhead ahead(&sentinel, count, width, how);
-  // Told apart from the constructor, whose test of the width alone lets the compiler build the
-  // first pass for runs of one.
-  if (walked) {
-    ahead.leave_first_pass_links_to_walkers();
-  }
-  merge_pass(sentinel, width, pred, ahead);
-  return ahead.next_pass();
-}
-
 #if defined(_MSC_VER) && !defined(__clang__)
 #define WORD_SORT_NOT_INLINED __declspec(noinline)
 #else
 #define WORD_SORT_NOT_INLINED [[gnu::noinline]]
 #endif
+
+// One pass with a look-ahead of its own, looking ahead as `how` says; returns how the next pass
+// should. A function of its own, as inlined into the sort it slowed every pass that looks ahead.
+template <typename LookAhead, typename Pred>
+WORD_SORT_NOT_INLINED looking merge_pass_looking_ahead(link& sentinel, std::size_t count,
+                                                       std::size_t width, Pred pred, looking how) {
+  LookAhead ahead(&sentinel, count, width, how);
+  merge_pass(sentinel, width, pred, ahead);
+  return ahead.next_pass();
+}
 
 // One pass without the look-ahead over a list of `count` nodes that requests the node after each
 // node the merge reaches; where leaves_short_skip_links holds, the first pass also leaves skip
@@ -461,7 +462,6 @@ void merge_single_nodes(link& sentinel, Pred pred, LookAhead& ahead) {
       first->prev = first;  // A trailing node alone: a run of its own, whose note names itself.
       break;
     }
-    ahead.pair_started();
     ahead.reached(first);
     ahead.reached(second);
     link* const after = second->next;
@@ -495,7 +495,6 @@ void merge_pass(link& sentinel, std::size_t width, Pred pred, LookAhead& ahead) 
       return;  // A trailing run without a partner stays where it is, note and all.
     }
     link* const back2 = first2->prev;
-    ahead.pair_started();
     link* const merged_back = merge_adjacent_runs(before_pair, back1, back2, pred, ahead);
     // In this order: the look-ahead may still write the merged run's first node's prev link
     // (see the table above), and the note must be the last word there.

@@ -22,8 +22,8 @@
 //   which no merge's request names;
 // - the first pass has only the list's own links. On a scattered list, before it starts,
 //   spread_walkers walk the list from many nodes at once and turn its prev links into skip links.
-//   Elsewhere a walker from the back follows the prev links, a second chain of misses beside the
-//   merge's, and turns them into skip links until it nears the merge;
+//   Elsewhere the first pass does not look ahead: it takes the nodes in the list's order, which is
+//   then their order in memory, and the processor requests them itself;
 // - where words keep their text outside their nodes, each word is a second miss:
 //   look_ahead<word_requests::on> requests the lines of its text once its node has arrived (or
 //   surely arrived, in the passes that request no successors), and on a scattered list,
@@ -42,23 +42,23 @@
 //   (8 or longer)            prev    N  9 ... 15  -  33 ... 39 | N  ...    | N  41 ...
 //
 // The contract with the merge, whose table in string_list.cpp tells which prev links are spare. The
-// look-ahead writes spare prev links only: those of nodes this pass has placed (the trailer), of
-// nodes the first pass has not reached yet (the back walker, and spread_walkers before the first
-// pass; no prev link is a note in the first pass), and the sentinel's. It may write a placed run's
-// first node before the merge ends, when that node's old note has been read and its new one is not
-// yet written, but never a note that will still be read. It reads prev links only to request the
-// nodes they name: the merge's, at each node it reaches, and the trailer's, at each node it arrives
-// at, before the trailer writes that link itself, skip_distance places later (or half that);
-// spread_walkers reads them too, to tell where another walker has been. It never writes a next link
-// and never changes which words are compared: a stale or missing skip link still names some node of
-// the list, so it can only cost a wasted request. Its calls: pair_started, reached and
-// placed_through from the merge and the first pass, next_pass from the sort between passes (which
-// reads the next links of the list's first nodes), prefetch_node, a request alone, which also
-// serves the prev links' rebuild, and spread_walkers' walk, from the sort before the first pass.
-// Where it does not pay off, the passes take no_look_ahead instead, which at most requests the node
-// after each node the merge reaches, or on a scattered list one of the short lists' requests at the
-// end of this file, which also request a short skip link's target, or that next node's word and
-// the node after it.
+// look-ahead writes spare prev links only: those of nodes this pass has placed (the trailer), any
+// node's before the first pass (spread_walkers; no prev link is a note until that pass), and the
+// sentinel's. It may write a placed run's first node before the merge ends, when that node's old
+// note has been read and its new one is not yet written, but never a note that will still be read.
+// It reads prev links only to request the nodes they name: the merge's, at each node it reaches,
+// and the trailer's, at each node it arrives at, before the trailer writes that link itself,
+// skip_distance places later (or half that); spread_walkers reads them too, to tell where another
+// walker has been. It never writes a next link and never changes which words are compared: a stale
+// or missing skip link still names some node of the list, so it can only cost a wasted request.
+// Its calls: reached and placed_through from the merge and the first pass, next_pass from the sort
+// between passes (which reads the next links of the list's first nodes), prefetch_node, a request
+// alone, which also serves the prev links' rebuild, and spread_walkers' walk, from the sort before
+// the first pass. Where it does not pay off, and in the first pass of a list that is not
+// scattered, the passes take no_look_ahead instead, which at most requests the node after each
+// node the merge reaches, or on a scattered list one of the short lists' requests at the end of
+// this file, which also request a short skip link's target, or that next node's word and the node
+// after it.
 //
 // A scattered list too short for all that, which sits in the second-level cache, has a lighter
 // look-ahead: its first pass leaves skip links in the spare prev links of its pairs' back nodes
@@ -349,30 +349,6 @@ class look_ahead {
     for (auto& stream : trailer_) {
       stream.fill(sentinel);
     }
-    back_walker_window_.fill(sentinel);
-    if (width == 1) {
-      back_walker_ = sentinel->prev;
-      // Two steps for each pair the merge takes, so the walker stops when it is
-      // 2 * first_pass_skip_distance nodes short of the merge.
-      back_walker_steps_left_ = count / 2 - first_pass_skip_distance;
-    }
-  }
-
-  // spread_walkers has left the first pass's skip links, so the back walker stays still.
-  void leave_first_pass_links_to_walkers() noexcept { back_walker_steps_left_ = 0; }
-
-  // The merge is about to take the next pair of runs.
-  void pair_started() noexcept {
-    for (int step = 0; step < 2 && back_walker_steps_left_ > 0; ++step) {
-      // Reads the met node's prev link before it replaces it with a skip link to the node met
-      // first_pass_skip_distance steps before, which lies that far further on in the list.
-      link* const met = back_walker_;
-      back_walker_ = met->prev;
-      --back_walker_steps_left_;
-      link*& met_earlier = back_walker_window_[back_walker_steps_left_ % first_pass_skip_distance];
-      met->prev = met_earlier;
-      met_earlier = met;
-    }
   }
 
   // The merge has reached `position` and will soon compare its word.
@@ -456,9 +432,6 @@ class look_ahead {
   // many nodes have no skip link to them, as a run's first node holds its note instead.
   static bool requests_successors(std::size_t width) noexcept { return width < skip_distance; }
 
-  static_assert(fewest_words / 2 > first_pass_skip_distance,
-                "the back walker's step count would wrap on the shortest list that looks ahead");
-
   link* const sentinel_;  // Also takes the skip links no node keeps.
   const std::size_t width_;
   const bool trailer_requests_;
@@ -469,10 +442,6 @@ class look_ahead {
 
   arrival_requests<Words> merge_targets_;    // The targets of the nodes the merge reaches.
   arrival_requests<Words> trailer_targets_;  // The targets of the nodes the trailer arrives at.
-
-  std::array<link*, first_pass_skip_distance> back_walker_window_;
-  link* back_walker_ = nullptr;
-  std::size_t back_walker_steps_left_ = 0;
 
   // Last: placed after width_, they made the merge's loop longer, by instruction count.
   const std::size_t count_;  // The list's words, which bound every walk of a pass.
@@ -505,7 +474,6 @@ inline bool requests_next(std::size_t count, string_list_ring::const_iterator fi
 template <next_requests Next>
 class no_look_ahead {
  public:
-  void pair_started() noexcept {}
   void reached(const link* position) noexcept {
     if constexpr (Next == next_requests::on) {
       prefetch(position->next);
@@ -562,7 +530,6 @@ inline bool walks_short_list(std::size_t count) noexcept {
 class short_skip_link_writer {
  public:
   explicit short_skip_link_writer(link* sentinel) noexcept { recent_backs_.fill(sentinel); }
-  void pair_started() noexcept {}
   // A member like the other look-aheads' reached, which the merge calls on its look-ahead.
   // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
   void reached(const link* position) noexcept { prefetch(position->next); }
@@ -587,7 +554,6 @@ class short_skip_link_writer_after_walk {
  public:
   explicit short_skip_link_writer_after_walk(link* sentinel) noexcept
       : writer_(sentinel), arrivals_(sentinel, successor_delay) {}
-  void pair_started() noexcept {}
   void reached(const link* position) noexcept {
     writer_.reached(position);
     const link* const target = position->prev;
@@ -607,7 +573,6 @@ class short_skip_link_writer_after_walk {
 // the sentinel, and their requests are wasted. It never writes a link.
 class short_skip_link_requests {
  public:
-  void pair_started() noexcept {}
   void reached(const link* position) noexcept {
     ++reaches_;
     prefetch(position->next);
@@ -638,7 +603,6 @@ class short_skip_link_requests {
 class next_and_word_requests {
  public:
   explicit next_and_word_requests(const link* sentinel) noexcept : sentinel_(sentinel) {}
-  void pair_started() noexcept {}
   void reached(const link* position) noexcept {
     const link* const next = position->next;
     prefetch(next);

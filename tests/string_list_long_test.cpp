@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "a pair of a skip link's length and 1, then a lone run just longer "
                               "than a skip link"},
             look_ahead_length{2 * fewest_words - 1,
-                              "every pass ends on a pair whose second run is one node short; the "
-                              "back walker starts on a lone node"},
+                              "every pass ends on a pair whose second run is one node short, "
+                              "the first on a lone node"},
             look_ahead_length{fewest_words + 3617,
                               "of mixed bits: in some passes a last pair whose second run is "
                               "short, in others a run alone, of 1, 33 or 3617 nodes"},
@@ -127,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(layout::fresh, layout::scattered)),
     length_test_name);
 
-// A list long enough to look ahead, given up in its first pass, while the walker from the back
-// is under way and after, in a middle pass and in the last: as on a short list, what is left is
-// whole and sorts again.
+// A list long enough to look ahead, given up early and late in its first pass, which takes no
+// look-ahead on a list as fresh as this one, in the second pass, the first that looks ahead, in a
+// middle pass and in the last: as on a short list, what is left is whole and sorts again.
 TEST_F(RunMergeSortOnALongList, LeavesAWholeListWhenThePredicateThrows) {
   const digesting_calls only_count;
   const words input = random_keyed_words(40000, 13);
@@ -140,7 +140,7 @@ TEST_F(RunMergeSortOnALongList, LeavesAWholeListWhenThePredicateThrows) {
   }
   const std::uint64_t total_calls = call_count;
   for (const std::uint64_t calls : {std::uint64_t{1}, std::uint64_t{5000}, std::uint64_t{19000},
-                                    total_calls / 2, total_calls - 10}) {
+                                    std::uint64_t{25000}, total_calls / 2, total_calls - 10}) {
     SCOPED_TRACE("length 40000, throws at call " + std::to_string(calls));
     string_list list;
     fill(list, input);

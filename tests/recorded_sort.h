@@ -151,6 +151,15 @@ inline words random_keyed_words(std::size_t count, std::uint32_t seed) {
   return result;
 }
 
+// `input` with each word lengthened past any string's inline buffer, its key still in front, so
+// that each word keeps its text in a buffer of its own, outside its node.
+inline words with_texts_outside_nodes(words input) {
+  for (std::string& word : input) {
+    word += ", in a text longer than any small-string buffer holds";
+  }
+  return input;
+}
+
 // The two ways into the sort: run_merge_sort, with the function itself, and sort, with a lambda
 // that captures it, which the list calls through a reference of its own.
 enum class sort_entry { function_pointer, capturing_lambda };

@@ -187,10 +187,7 @@ TEST_P(WordsOutsideTheirNodes, GetTheModelsCalls) {
   const layout nodes = GetParam();
   for (const std::size_t length : {fewest_words - 1, fewest_words + 1, fewest_words + 3617}) {
     SCOPED_TRACE("length " + std::to_string(length));
-    words input = random_keyed_words(length, 17);
-    for (std::string& word : input) {
-      word += " and enough letters to need a buffer of its own";
-    }
+    const words input = with_texts_outside_nodes(random_keyed_words(length, 17));
     for (const word_predicate pred : {key_less, key_greater_equal, coin_toss, always_true}) {
       for (const sort_entry entry : {sort_entry::function_pointer, sort_entry::capturing_lambda}) {
         SCOPED_TRACE(name_of(entry));

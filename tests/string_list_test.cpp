@@ -335,9 +335,7 @@ TEST_F(RunMergeSort, MakesTheModelsCallsWhetherOrNotItRequestsTheNextNode) {
     for (const bool long_words : {false, true}) {
       words input = random_keyed_words(length, 13);
       if (long_words) {
-        for (std::string& word : input) {
-          word += ", in a text longer than any small-string buffer holds";
-        }
+        input = with_texts_outside_nodes(std::move(input));
       }
       for (const bool scattered : {false, true}) {
         for (const auto& c : cases) {
@@ -481,9 +479,7 @@ TEST_F(RunMergeSort, WalksAShortScatteredListFromNodesTakenAmongNodesGivenBack) 
     const bool long_words = length > look_ahead::short_walk_fewest_words;
     words filled = random_keyed_words(2 * length, 17);
     if (long_words) {
-      for (std::string& word : filled) {
-        word += ", in a text longer than any small-string buffer holds";
-      }
+      filled = with_texts_outside_nodes(std::move(filled));
     }
     for (const std::size_t gives_up_at : {std::size_t{0}, std::size_t{20000}}) {
       SCOPED_TRACE(std::to_string(length) +

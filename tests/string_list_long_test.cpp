@@ -27,8 +27,9 @@ constexpr std::size_t skip_distance = look_ahead::skip_distance;
 using RunMergeSortOnALongList = RecordedSortTest;
 
 // Where a list's nodes lie along its order: fresh, as appended, one after another in memory; or
-// scattered over memory, as a long-lived list's are. Where most merges leave a run's tail in
-// place, only a scattered list's later passes look ahead.
+// scattered over memory, as a long-lived list's are. Only a scattered list's first pass looks
+// ahead, after the walkers, and where most merges leave a run's tail in place, only its later
+// passes do.
 enum class layout { fresh, scattered };
 const char* name_of(layout nodes) { return nodes == layout::fresh ? "fresh" : "scattered"; }
 void PrintTo(layout nodes, std::ostream* out) { *out << name_of(nodes); }
